@@ -1,0 +1,25 @@
+// The row kinds of a finder table.
+//
+// A finder table is a .def file with one row per finder pair, in the style of
+// an X-macro table: the file is included several times with the row macros
+// defined differently (declarations, definitions, the list of entries). Each
+// row carries the full names of its pair, so a name is found next to its
+// pattern:
+//
+//   FINDER(find_nr1, count_nr1, 0, "nr1")
+//       a pair with its shift and its alternatives (pattern texts, core/scan.h)
+//   LETTER_FINDER(find_a_in_pba, count_a_in_pba, 'a', 2, "pba")
+//       a pair that locates one letter inside longer tags; the shift is checked
+//       to land on that letter in every alternative
+//   FINDER_ALIAS(find_n_family, count_n_family, find_n, count_n)
+//       a pair under a second name with the same test as another pair
+//   FIND_ONLY(find_wp, 0, "wp")
+//       a positions finder whose count is taken from another pair
+//
+// A table is expanded by defining ANNOTATE_FINDER_TABLE as its path and
+// including one of core/finder_declare.inc, core/finder_define.inc or
+// core/finder_entries.inc inside namespace annotate.
+#pragma once
+
+#include "core/scan.h"
+#include "core/text.h"

@@ -1,0 +1,55 @@
+// The console the run traces its steps on.
+//
+// The program works in GBK; a Linux terminal shows UTF-8. The console takes
+// the program's GBK bytes and writes them as UTF-8, converting with the C
+// library's iconv; a byte that is no GBK character (or a character cut at the
+// end of a write) shows as U+FFFD and never stops the output. The program's
+// own labels are UTF-8 already and pass unchanged. Output is buffered and
+// handed on in whole characters, so no character is split across two writes.
+//
+// A console made by `in_memory` keeps what it would write, for tests.
+#pragma once
+
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace annotate::platform {
+
+class Console {
+ public:
+  static Console to_stdout();
+  static Console in_memory();
+
+  Console(Console&& other) noexcept;
+  Console& operator=(Console&&) = delete;
+  Console(const Console&) = delete;
+  ~Console();
+
+  // A label or message of the program (UTF-8), written as it stands.
+  void label(std::string_view utf8);
+  // Text of the run (GBK), converted to UTF-8.
+  void text(TextView gbk);
+  // A decimal number, as "%d" writes it.
+  void number(long long value);
+
+  // Hands what is buffered to standard output (a no-op in memory).
+  void flush();
+  // What an in-memory console holds (empty for standard output).
+  const std::string& captured() const { return captured_; }
+
+ private:
+  Console(int fd, bool keep);
+  void append(std::string_view utf8);
+
+  int fd_;
+  bool keep_;
+  iconv_t from_gbk_;
+  std::string pending_;
+  std::string captured_;
+};
+
+}  // namespace annotate::platform

@@ -1,0 +1,123 @@
+#include "core/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/finder_rows.h"
+
+namespace annotate {
+#define ANNOTATE_FINDER_TABLE "tests/core/scan_examples.def"
+#include "core/finder_declare.inc"
+#include "core/finder_define.inc"
+const scan::FinderEntry example_entries[] = {
+#include "core/finder_entries.inc"
+};
+#undef ANNOTATE_FINDER_TABLE
+
+namespace {
+
+// The view of a text that ends where the string ends: what lies after it is
+// never part of the scan.
+TextView view(const std::string& s) { return as_bytes(s); }
+
+struct Case {
+  const char* what;
+  Positions (*find)(TextView);
+  int (*count)(TextView);
+  std::string text;
+  Positions expected;
+};
+
+class FinderRuleTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FinderRuleTest, ListsEveryMatchAndCountsThem) {
+  const Case& c = GetParam();
+  EXPECT_EQ(c.find(view(c.text)), c.expected) << c.what;
+  EXPECT_EQ(c.count(view(c.text)), static_cast<int>(c.expected.size())) << c.what;
+}
+
+// A three-space item: "A/x$$$", five bytes nobody reads, then the gap digit
+// and "$" at a distance K from the item.
+std::string three_space(int k, const std::string& after = "$") {
+  std::string s = "A/x$$$";
+  s.resize(static_cast<std::size_t>(k), '@');
+  return s + "3" + after;
+}
+
+const Case kCases[] = {
+    {"overlapping runs all count", find_dollar3, count_dollar3, "$$$$$", {0, 1, 2}},
+    {"two matches in four bytes", find_dollar3, count_dollar3, "$$$$", {0, 1}},
+    {"a run one byte short", find_dollar3, count_dollar3, "$$", {}},
+    {"the empty text", find_dollar3, count_dollar3, "", {}},
+    {"alternatives overlap", find_ri_or_rr, count_ri_or_rr, "rrri", {0, 1, 2}},
+    {"first letter is the last byte", find_ri_or_rr, count_ri_or_rr, "nr", {}},
+    {"shift names the tag's letter", find_slash_wj, count_slash_wj, "a/wj$b/wj", {2, 7}},
+    {"letter inside a tag", find_a_in_pba, count_a_in_pba, "/pba$pb", {3}},
+    {"letter at one offset in a set", find_z_third_in_tags, count_z_third_in_tags, "0yz$wkz$wmz$wyz", {2, 6, 14}},
+    {"tag, then a long gap", find_mark4to7_after_closer, count_mark4to7_after_closer,
+     "wky$5$wfy$3$wzy$7", {3}},
+    {"escaped bytes are literals", find_escaped, count_escaped, "[<\\[<", {0}},
+    {"direct form: the range's ends", find_any_paren_m_mark2to6, count_any_paren_m_mark2to6,
+     "\xA2\xC5/m$2$\xA2\xD8/m$6$\xA2\xC4/m$6$\xA2\xD9/m$6$", {1, 8}},
+    {"direct form: gap digit 1 or 7, three-space, longer tag", find_any_paren_m_mark2to6,
+     count_any_paren_m_mark2to6, "\xA2\xC5/m$1$\xA2\xC5/m$7$\xA2\xC5/m$$$\xA2\xC5/mq$2$", {}},
+    {"direct form cut at the end", find_any_paren_m_mark2to6, count_any_paren_m_mark2to6,
+     "\xA2\xC5/m$2", {}},
+    {"three-space: nearest window", find_upper_a_x_dollar3_mark2to6,
+     count_upper_a_x_dollar3_mark2to6, three_space(11), {0}},
+    {"three-space: farthest window", find_upper_a_x_dollar3_mark2to6,
+     count_upper_a_x_dollar3_mark2to6, three_space(20), {0}},
+    {"three-space: one byte too far", find_upper_a_x_dollar3_mark2to6,
+     count_upper_a_x_dollar3_mark2to6, three_space(21), {}},
+    {"three-space: digit at the end, no \"$\" after it", find_upper_a_x_dollar3_mark2to6,
+     count_upper_a_x_dollar3_mark2to6, three_space(12, ""), {}},
+    {"three-space: digit inside the unread bytes", find_upper_a_x_dollar3_mark2to6,
+     count_upper_a_x_dollar3_mark2to6, "A/x$$$3$@@@@@@", {}},
+    {"three-space: recorded once for several windows", find_upper_a_x_dollar3_mark2to6,
+     count_upper_a_x_dollar3_mark2to6, "A/x$$$@@@@@2$4$6$", {0}},
+    {"alias row has its target's test", find_dollar3_again, count_dollar3_again, "$$$$", {0, 1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Examples, FinderRuleTest, ::testing::ValuesIn(kCases));
+
+TEST(FinderRule, NeverReadsPastTheText) {
+  // The text is the first four bytes of a longer buffer; the fifth would
+  // complete the match.
+  const std::string buffer = "ab$$$";
+  const TextView four = as_bytes(buffer).first(4);
+  EXPECT_EQ(find_dollar3(four), Positions{});
+  EXPECT_EQ(count_dollar3(four), 0);
+  const std::string item = "A/x$$$@@@@@@3$";
+  EXPECT_EQ(count_upper_a_x_dollar3_mark2to6(as_bytes(item).first(item.size() - 1)), 0);
+  EXPECT_EQ(count_upper_a_x_dollar3_mark2to6(as_bytes(item)), 1);
+}
+
+TEST(FinderRule, FindOnlyRowHasNoCountTwin) {
+  EXPECT_EQ(find_wp(view("/wp$wp")), (Positions{1, 4}));
+  const scan::FinderEntry& last = example_entries[std::size(example_entries) - 1];
+  EXPECT_STREQ(last.find_name, "find_wp");
+  EXPECT_EQ(last.count, nullptr);
+}
+
+TEST(FinderRule, EntriesCarryTheRowNames) {
+  EXPECT_STREQ(example_entries[0].find_name, "find_dollar3");
+  EXPECT_STREQ(example_entries[0].count_name, "count_dollar3");
+  EXPECT_EQ(example_entries[0].count(view("$$$$$")), 3);
+}
+
+// What the compiler rejects is shown by tests/compile_fail; this is what it
+// builds from a pattern text.
+TEST(PatternCompile, SetsRangesAndWindows) {
+  constexpr auto p = scan::compile(1, "[a-c$]x", "q\\\\<3-5>[0-9]$");
+  static_assert(p.elements[0].size() == 4);
+  static_assert(p.alternatives[0].head == 2 && p.alternatives[0].window_hi == 0);
+  static_assert(p.alternatives[1].head == 2 && p.alternatives[1].tail == 2);
+  static_assert(p.alternatives[1].window_lo == 3 && p.alternatives[1].window_hi == 5);
+  static_assert(p.first.has('a') && p.first.has('$') && p.first.has('q') && !p.first.has('x'));
+  EXPECT_TRUE(scan::matches_at(p.view(), as_bytes("q\\@7$"), 0));
+  EXPECT_FALSE(scan::matches_at(p.view(), as_bytes("q\\@@@@7$"), 0));
+}
+
+}  // namespace
+}  // namespace annotate
