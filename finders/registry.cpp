@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "finders/punctuation/slash_tags.h"
+
 namespace annotate {
 namespace {
 
@@ -9,7 +11,7 @@ namespace {
 std::vector<scan::FinderEntry> collect() {
   std::vector<scan::FinderEntry> all;
   const std::span<const scan::FinderEntry> tables[] = {
-      std::span<const scan::FinderEntry>{},
+      slash_tag_finders(),
   };
   for (auto table : tables) all.insert(all.end(), table.begin(), table.end());
   return all;
