@@ -43,7 +43,9 @@ TEST(AllFinders, CountIsListLengthAndListsAscendWithinTheText) {
 TEST(AllFinders, EmptyTextGivesNoListAndZero) {
   for (const scan::FinderEntry& finder : all_finders()) {
     EXPECT_TRUE(finder.find(TextView{}).empty()) << finder.find_name;
-    if (finder.count != nullptr) EXPECT_EQ(finder.count(TextView{}), 0) << finder.find_name;
+    if (finder.count != nullptr) {
+      EXPECT_EQ(finder.count(TextView{}), 0) << finder.find_name;
+    }
   }
 }
 
