@@ -1,0 +1,181 @@
+#include "core/codes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace annotate {
+namespace {
+
+const Positions kBase = {10, 20, 30};
+const Positions kPattern = {20, 40};
+const TextView kSkeleton = as_bytes("/@@@@@@@@ri$");
+const TextView kEmpty;
+
+using Vector = std::vector<int>;
+
+// Every code vector, called on one pattern and base list with a text, and the
+// values it writes at a hit and a miss.
+struct Member {
+  const char* name;
+  std::function<Vector(std::span<const int>, std::span<const int>, TextView)> run;
+  int hit;
+  int miss;
+  bool guarded_by_text;
+};
+
+const Member kMembers[] = {
+    {"mark_code_at_hits", [](auto pos, auto sel, TextView) { return mark_code_at_hits(pos, sel, 7); },
+     7, 0, false},
+    {"mark_code_at_hits_text",
+     [](auto pos, auto sel, TextView text) { return mark_code_at_hits_text(pos, sel, text, 7); }, 7, 0,
+     true},
+    {"mark_code_at_hits_nonempty",
+     [](auto pos, auto sel, TextView text) { return mark_code_at_hits_nonempty(pos, sel, text, 7); }, 7,
+     0, true},
+    {"mark_one_at_hits", [](auto pos, auto sel, TextView text) { return mark_one_at_hits(pos, sel, text); },
+     1, 0, true},
+    {"mark_two_at_hits", [](auto pos, auto sel, TextView text) { return mark_two_at_hits(pos, sel, text); },
+     2, 0, true},
+    {"mark_nine_at_hits",
+     [](auto pos, auto sel, TextView text) { return mark_nine_at_hits(pos, sel, text); }, 9, 0, true},
+    {"mark_100_or_99_at_hits",
+     [](auto pos, auto sel, TextView text) { return mark_100_or_99_at_hits(pos, sel, text); }, 100, 99,
+     true},
+};
+
+TEST(CodeVectors, HitValueWhereTheBaseEntryIsAMatch) {
+  for (const Member& m : kMembers) {
+    EXPECT_EQ(m.run(kPattern, kBase, kSkeleton), (Vector{m.miss, m.hit, m.miss})) << m.name;
+    // Pattern in any order, base entries repeated.
+    EXPECT_EQ(m.run(Positions{40, 30, 10}, Positions{30, 30, 20, 10}, kSkeleton),
+              (Vector{m.hit, m.hit, m.miss, m.hit}))
+        << m.name;
+  }
+}
+
+TEST(CodeVectors, EmptyPatternListMakesEveryEntryAMiss) {
+  for (const Member& m : kMembers) {
+    EXPECT_EQ(m.run(Positions{}, kBase, kSkeleton), (Vector{m.miss, m.miss, m.miss})) << m.name;
+  }
+}
+
+TEST(CodeVectors, EmptyTextGivesNoResultEvenWithLists) {
+  for (const Member& m : kMembers) {
+    const Vector out = m.run(kPattern, kBase, kEmpty);
+    if (m.guarded_by_text) {
+      EXPECT_TRUE(out.empty()) << m.name;
+    } else {
+      EXPECT_EQ(out, (Vector{0, 7, 0})) << m.name;
+    }
+  }
+}
+
+TEST(CodeVectors, EmptyBaseListGivesNoResult) {
+  for (const Member& m : kMembers) {
+    EXPECT_TRUE(m.run(kPattern, Positions{}, kSkeleton).empty()) << m.name;
+  }
+}
+
+struct ScatterCase {
+  const char* what;
+  Positions pattern;
+  Positions base;
+  Vector values;
+  Vector expected;
+};
+
+const ScatterCase kScatters[] = {
+    {"one value per hit, in order", {10, 30}, {10, 20, 30}, {5, 6}, {5, 0, 6}},
+    {"values beyond the hits are not read", {20}, {10, 20, 30}, {5, 6, 7}, {0, 5, 0}},
+    {"a hit with no value left gets 0", {10, 20, 30}, {10, 20, 30}, {5}, {5, 0, 0}},
+    {"no values at all", {10, 30}, {10, 20, 30}, {}, {0, 0, 0}},
+    {"a repeated base entry takes the next value", {10}, {10, 10}, {1, 2}, {1, 2}},
+    {"no pattern", {}, {10, 20}, {5, 6}, {0, 0}},
+    {"no base list gives no result", {10}, {}, {5}, {}},
+};
+
+TEST(ScatterValuesAtHits, Cases) {
+  for (const ScatterCase& c : kScatters) {
+    EXPECT_EQ(scatter_values_at_hits(c.pattern, c.base, c.values), c.expected) << c.what;
+  }
+}
+
+TEST(FixTailCodes, TailCodeOnTheLastOfTwoOrMore) {
+  const Positions tail = {82};
+  EXPECT_EQ(fix_tail_codes(4, tail), (Vector{0, 0, 0, 54}));
+  EXPECT_EQ(fix_tail_codes(2, tail), (Vector{0, 54}));
+  EXPECT_EQ(fix_tail_codes(1, tail), (Vector{0}));
+  EXPECT_EQ(fix_tail_codes(3, Positions{}), (Vector{0, 0, 0}));
+  EXPECT_EQ(fix_tail_codes(3, Positions{0}), (Vector{0, 0, 0}));
+  EXPECT_TRUE(fix_tail_codes(0, tail).empty());
+  EXPECT_TRUE(fix_tail_codes(-3, tail).empty());
+}
+
+struct IntervalCase {
+  const char* what;
+  Positions pattern;
+  Positions bounds;
+  Vector tally;
+  Vector flag;
+};
+
+const IntervalCase kIntervals[] = {
+    {"bounds and what lies after the last sentence belong to none", {10, 50, 60, 119, 130}, {50, 120},
+     {1, 2}, {1, 1}},
+    {"twelve matches in one sentence", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {13}, {9}, {1}},
+    {"nine matches are not capped", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {13, 20}, {9, 0}, {1, 0}},
+    {"a match at 0 is before the first sentence", {0, 5}, {10}, {1}, {1}},
+    {"no pattern gives all 0", {}, {50, 120}, {0, 0}, {0, 0}},
+    {"a pattern in any order, a repeated entry counting twice", {60, 10, 60}, {50, 120}, {1, 2}, {1, 1}},
+    {"an empty sentence between equal bounds", {50, 60}, {50, 50, 70}, {0, 0, 1}, {0, 0, 1}},
+    {"no bounds give no result", {10, 20}, {}, {}, {}},
+};
+
+TEST(IntervalDigits, CountStrictlyInsideEachSentence) {
+  for (const IntervalCase& c : kIntervals) {
+    EXPECT_EQ(tally_per_interval_cap9(c.pattern, c.bounds), c.tally) << c.what;
+    EXPECT_EQ(flag_per_interval(c.pattern, c.bounds), c.flag) << c.what;
+  }
+}
+
+struct FlagCase {
+  const char* what;
+  Positions ends;
+  Positions tokens;
+  Vector expected;
+};
+
+const FlagCase kListFlags[] = {
+    {"the last token closes a sentence", {9, 35}, {9, 22, 35, 48}, {1, 0, 1, 1}},
+    {"ends in any order", {35, 9}, {9, 22, 35, 48}, {1, 0, 1, 1}},
+    {"a single token", {9, 35}, {22}, {1}},
+    {"no sentence end gives no result", {}, {9, 22}, {}},
+    {"no token gives no result", {9, 35}, {}, {}},
+};
+
+TEST(FlagPositionsInList, Cases) {
+  for (const FlagCase& c : kListFlags) {
+    EXPECT_EQ(flag_positions_in_list(c.ends, c.tokens, kSkeleton), c.expected) << c.what;
+  }
+  EXPECT_TRUE(flag_positions_in_list(Positions{9, 35}, Positions{9, 22}, kEmpty).empty());
+}
+
+const FlagCase kSingleFlags[] = {
+    {"against one end, the last token flagged", {22}, {9, 22, 35, 48}, {0, 1, 0, 1}},
+    {"only the first end counts", {22, 9}, {9, 22, 35}, {0, 1, 1}},
+    {"a single token keeps its plain comparison", {22}, {9}, {0}},
+    {"a single token at the end", {22}, {22}, {1}},
+    {"no end: nothing matches but the last token", {}, {9, 22}, {0, 1}},
+    {"no token gives no result", {22}, {}, {}},
+};
+
+TEST(FlagPositionsInSingleList, Cases) {
+  for (const FlagCase& c : kSingleFlags) {
+    EXPECT_EQ(flag_positions_in_single_list(c.ends, c.tokens), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace annotate

@@ -1,0 +1,111 @@
+#include "core/positions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace annotate {
+namespace {
+
+struct PairCase {
+  const char* what;
+  Positions a;
+  Positions b;
+  Positions expected;
+};
+
+// Sorted union: duplicates stay, an empty operand gives the other one.
+const PairCase kUnions[] = {
+    {"an offset in both stands twice", {5, 9}, {3, 9}, {3, 5, 9, 9}},
+    {"an empty second operand gives the first", {4, 8, 15}, {}, {4, 8, 15}},
+    {"an empty first operand gives the second", {}, {4, 8, 15}, {4, 8, 15}},
+    {"a lone operand comes as it was, unsorted", {9, 2}, {}, {9, 2}},
+    {"both empty give no list", {}, {}, {}},
+    {"operands out of order still give an ascending list", {30, 10}, {20, 0}, {0, 10, 20, 30}},
+    {"equal operands", {7}, {7}, {7, 7}},
+};
+
+TEST(SortedUnion, Cases) {
+  for (const PairCase& c : kUnions) {
+    EXPECT_EQ(sorted_union(c.a, c.b), c.expected) << c.what;
+  }
+}
+
+// The merge walks both lists once; it does not sort what it is given.
+const PairCase kMerges[] = {
+    {"two ascending lists", {5, 9}, {3, 9, 12}, {3, 5, 9, 9, 12}},
+    {"the rest of the longer list follows", {1}, {2, 3, 4}, {1, 2, 3, 4}},
+    {"unsorted operands are walked, not sorted", {9, 1}, {5}, {5, 9, 1}},
+    {"an empty operand adds nothing", {2, 6}, {}, {2, 6}},
+    {"both empty", {}, {}, {}},
+};
+
+TEST(MergePositionLists, Cases) {
+  for (const PairCase& c : kMerges) {
+    EXPECT_EQ(merge_position_lists(c.a, c.b), c.expected) << c.what;
+  }
+}
+
+TEST(SortPositions, SortsInPlaceWithDuplicates) {
+  const Positions lists[] = {{}, {4}, {2, 1}, {5, 3, 9, 3, 0, -2, 7}, {8, 7, 6, 5, 4, 3, 2, 1, 0}};
+  for (Positions list : lists) {
+    Positions expected = list;
+    std::sort(expected.begin(), expected.end());
+    sort_positions(list);
+    EXPECT_EQ(list, expected);
+  }
+}
+
+// Position difference; its count is the number of entries it keeps.
+const PairCase kDifferences[] = {
+    {"one entry taken out", {10, 20, 30}, {20}, {10, 30}},
+    {"an empty second list gives the first unchanged", {10, 20, 30}, {}, {10, 20, 30}},
+    {"an empty first list gives no list", {}, {20}, {}},
+    {"an entry not in the first list removes nothing", {10, 20, 30}, {20, 99}, {10, 30}},
+    {"every copy of a listed entry goes", {10, 20, 20, 30}, {20}, {10, 30}},
+    {"the second list in any order", {1, 2, 3, 4, 5}, {5, 1, 3}, {2, 4}},
+    {"everything taken out", {10, 20}, {20, 10}, {}},
+};
+
+TEST(RemoveListedPositions, Cases) {
+  for (const PairCase& c : kDifferences) {
+    EXPECT_EQ(remove_listed_positions(c.a, c.b), c.expected) << c.what;
+  }
+}
+
+struct FilterCase {
+  const char* what;
+  Positions src;
+  Positions aux;
+  int d;
+  Positions expected;
+};
+
+const FilterCase kFilters[] = {
+    {"items four bytes after a gap marker", {14, 30, 50}, {10, 46}, 4, {14, 50}},
+    {"an empty second list keeps nothing", {14, 30, 50}, {}, 4, {}},
+    {"an empty source keeps nothing", {}, {10, 46}, 4, {}},
+    {"a negative distance looks ahead", {3, 20, 40}, {10, 27}, -7, {3, 20}},
+    {"distance 0 is membership", {1, 2, 3}, {3, 1}, 0, {1, 3}},
+    {"a repeated source entry is kept each time", {14, 14}, {10}, 4, {14, 14}},
+    {"a difference beyond int matches nothing", {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, INT_MIN, {}},
+    {"the lowest offsets far below", {INT_MIN + 1}, {INT_MIN}, 1, {INT_MIN + 1}},
+};
+
+TEST(FilterPositions, CopyAndCountAgree) {
+  for (const FilterCase& c : kFilters) {
+    EXPECT_EQ(filter_positions(c.src, c.aux, c.d), c.expected) << c.what;
+    EXPECT_EQ(filter_positions_count(c.src, c.aux, c.d), static_cast<int>(c.expected.size())) << c.what;
+  }
+}
+
+TEST(KeepPositive, KeepsOneOrMoreInOrder) {
+  EXPECT_EQ(keep_positive(Positions{0, 12, 40}), (Positions{12, 40}));
+  EXPECT_EQ(keep_positive(Positions{-5, 0, 1, -1, 3}), (Positions{1, 3}));
+  EXPECT_EQ(keep_positive(Positions{0, 0}), Positions{});
+  EXPECT_EQ(keep_positive(Positions{}), Positions{});
+}
+
+}  // namespace
+}  // namespace annotate
