@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "finders/punctuation/slash_tags.h"
+#include "finders/tokens/gaps.h"
+#include "finders/tokens/letters.h"
+#include "finders/tokens/marks.h"
+#include "finders/tokens/pos_tags.h"
 
 namespace annotate {
 namespace {
@@ -11,7 +15,7 @@ namespace {
 std::vector<scan::FinderEntry> collect() {
   std::vector<scan::FinderEntry> all;
   const std::span<const scan::FinderEntry> tables[] = {
-      slash_tag_finders(),
+      slash_tag_finders(), pos_tag_finders(), letter_finders(), gap_finders(), mark_finders(),
   };
   for (auto table : tables) all.insert(all.end(), table.begin(), table.end());
   return all;
