@@ -168,27 +168,36 @@ constexpr void add_alternative(Pattern<Alts, Elems>& p, std::size_t index, std::
 
 }  // namespace detail
 
-// Compiles the alternatives of one test; `shift` must fall inside the head of
-// every alternative.
+namespace detail {
+
 template <std::size_t... N>
-consteval auto compile(int shift, const char (&... alternatives)[N]) {
+constexpr auto build(int shift, const char (&... alternatives)[N]) {
   static_assert(sizeof...(N) > 0, "a finder needs at least one alternative");
   Pattern<sizeof...(N), ((N - 1) + ...)> p{};
   p.shift = shift;
   std::size_t pool = 0;
   std::size_t index = 0;
-  (detail::add_alternative(p, index++, pool, alternatives, N - 1), ...);
+  (add_alternative(p, index++, pool, alternatives, N - 1), ...);
   for (const Alternative& alt : p.alternatives) {
-    detail::require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
+    require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
   }
   return p;
+}
+
+}  // namespace detail
+
+// Compiles the alternatives of one test; `shift` must fall inside the head of
+// every alternative.
+template <std::size_t... N>
+consteval auto compile(int shift, const char (&... alternatives)[N]) {
+  return detail::build(shift, alternatives...);
 }
 
 // As `compile`, for a finder that locates one letter inside longer tags: the
 // shift must land on that letter in every alternative.
 template <std::size_t... N>
 consteval auto compile_letter(char letter, int shift, const char (&... alternatives)[N]) {
-  auto p = compile(shift, alternatives...);
+  auto p = detail::build(shift, alternatives...);
   for (const Alternative& alt : p.alternatives) {
     detail::require(p.elements[alt.begin + static_cast<std::size_t>(shift)].is_only(static_cast<Byte>(letter)),
                     "the shift must land on the letter in every alternative");
