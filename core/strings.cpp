@@ -58,18 +58,20 @@ std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<con
 }
 
 Text splice_by_spans(TextView str, TextView src, std::span<const int> p, std::span<const int> q) {
-  const int len = static_cast<int>(std::min(str.size(), src.size()));
-  Text out(src.begin(), src.begin() + len);
-  const auto take = [&](int from, int to) {
-    from = std::max(from, 0);
-    to = std::min(to, len);
-    for (int t = from; t < to; ++t) out[static_cast<std::size_t>(t)] = str[static_cast<std::size_t>(t)];
+  const std::size_t len = std::min(str.size(), src.size());
+  Text out(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(len));
+  // Bounds are worked out in 64 bits: a start P[j] - Q[j] made of extreme
+  // values must not overflow, and only the bytes inside both texts are read.
+  const auto take = [&](std::int64_t from, std::int64_t to) {
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min<std::int64_t>(to, static_cast<std::int64_t>(len));
+    for (std::int64_t t = from; t < to; ++t) out[static_cast<std::size_t>(t)] = str[static_cast<std::size_t>(t)];
   };
   const std::size_t m = std::min(p.size(), q.size());
   if (m == 0) return out;
   take(0, p[0]);
   for (std::size_t j = 1; j < m; ++j) {
-    if (q[j] > 0) take(p[j] - q[j], p[j]);
+    if (q[j] > 0) take(std::int64_t{p[j]} - q[j], p[j]);
   }
   return out;
 }

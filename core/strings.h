@@ -42,8 +42,9 @@ std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<con
 // before the first "/" (t < P[0]) and inside a word (P[j] - Q[j] <= t < P[j]
 // for j >= 1), src[t] elsewhere. P are the "/" positions of str, Q the lengths
 // of the words that end at them. The result is as long as the shorter of the
-// two texts; spans that are malformed (negative lengths, positions outside the
-// text) take nothing from str.
+// two texts, and only bytes inside both are read: a span that reaches outside
+// them gives only its bytes inside, a span of no or negative length gives
+// nothing.
 Text splice_by_spans(TextView str, TextView src, std::span<const int> p, std::span<const int> q);
 
 }  // namespace annotate

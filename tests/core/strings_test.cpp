@@ -1,0 +1,243 @@
+#include "core/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace annotate {
+namespace {
+
+// A text in a heap block of exactly its length: a read one byte past it is
+// caught by the address sanitizer, which a vector's spare capacity would hide.
+class ExactText {
+ public:
+  explicit ExactText(std::string_view s) : bytes_(new Byte[s.size()]), size_(s.size()) {
+    std::copy(s.begin(), s.end(), bytes_.get());
+  }
+  TextView view() const { return TextView(bytes_.get(), size_); }
+
+ private:
+  std::unique_ptr<Byte[]> bytes_;
+  std::size_t size_;
+};
+
+std::string dollars(std::size_t n) { return std::string(n, '$'); }
+
+// Replace-all by its definition: every search starts again at the start of
+// the text.
+std::string replace_from_start(std::string s, const std::string& old_text, const std::string& new_text) {
+  for (auto at = s.find(old_text); at != std::string::npos; at = s.find(old_text)) {
+    s.replace(at, old_text.size(), new_text);
+  }
+  return s;
+}
+
+// --- replace-all -----------------------------------------------------------
+
+struct ReplaceCase {
+  const char* what;
+  std::string text;
+  std::string old_text;
+  std::string new_text;
+  std::string expected;
+  friend void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(ReplaceAllTest, InPlaceAndInCopy) {
+  const ReplaceCase& c = GetParam();
+  Text s = to_text(c.text);
+  EXPECT_EQ(&replace_all_in_place(s, c.old_text, c.new_text), &s) << c.what;
+  EXPECT_EQ(to_string(s), c.expected) << c.what;
+
+  const ExactText data(c.text);
+  EXPECT_EQ(to_string(replace_all_in_copy(data.view(), c.old_text, c.new_text)), c.expected) << c.what;
+  EXPECT_EQ(as_chars(data.view()), c.text) << c.what << ": the copy's source is not changed";
+}
+
+const ReplaceCase kReplaceCases[] = {
+    {"three slashes: two ~ and one /", "a///b", "//", "~/", "a~~/b"},
+    {"k slashes give k - 1 ~ and one /", "//////", "//", "~/", "~~~~~/"},
+    {"a run of 25 $ shrinks to exactly 10", dollars(25), dollars(11), dollars(10), dollars(10)},
+    {"every run of 11 or more shrinks, shorter runs stay",
+     "a" + dollars(11) + "b" + dollars(10) + "c" + dollars(33) + "d", dollars(11), dollars(10),
+     "a" + dollars(10) + "b" + dollars(10) + "c" + dollars(10) + "d"},
+    {"deletions that bring occurrences together", "  $$", " $", "", ""},
+    {"deleting, with bytes on both sides", "x   $$$y", " $", "", "xy"},
+    {"two blanks become $$", "a  b", " ", "$", "a$$b"},
+    {"no occurrence", "abc", "//", "~/", "abc"},
+    {"the empty text", "", " ", "$", ""},
+    {"an occurrence that ends the text", "ab/", "/", "~", "ab~"},
+    {"a replacement makes an occurrence to its left", "aaab", "ab", "b", "b"},
+    {"a longer replacement cascades and grows the text", "aab", "ab", "bba", "bbbbaa"},
+    {"same length, cascading backwards", "aaabbb", "ab", "ba", "bbbaaa"},
+    {"GBK bytes are compared byte by byte", "\xCE\xD2\xB3\xD4", "\xD2\xB3", "!", "\xCE!\xD4"},
+    // The replacement holds what it replaces: each occurrence of the text as
+    // it was is replaced once instead of cascading without end.
+    {"a replacement that holds the pattern", "aba", "a", "aa", "aabaa"},
+    {"an empty pattern changes nothing", "abc", "", "x", "abc"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::ValuesIn(kReplaceCases));
+
+// The search may restart next to the last replacement instead of at the
+// start of the text; on random texts the result is the same as restarting at
+// the start every time.
+TEST(ReplaceAll, CascadesAsIfEverySearchStartedAtTheStart) {
+  struct Pair {
+    std::string old_text, new_text;
+  };
+  const Pair pairs[] = {{"//", "~/"}, {dollars(11), dollars(10)}, {" $", ""}, {" ", "$"}, {"./", "^"},
+                        {"ab", "ba"}, {"aab", "ba"}, {"$a$", "a"}, {"ba$", "$b"}};
+  const std::string alphabet = "$/ .ab";
+  std::mt19937 rng(1103);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 40);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(length(rng), ' ');
+    for (char& ch : text) ch = alphabet[pick(rng)];
+    for (const Pair& pair : pairs) {
+      Text s = to_text(text);
+      replace_all_in_place(s, pair.old_text, pair.new_text);
+      ASSERT_EQ(to_string(s), replace_from_start(text, pair.old_text, pair.new_text))
+          << "text \"" << text << "\", \"" << pair.old_text << "\" -> \"" << pair.new_text << "\"";
+    }
+  }
+}
+
+// --- search ----------------------------------------------------------------
+
+struct SearchCase {
+  const char* what;
+  std::string text;
+  std::string pattern;
+  std::optional<int> expected;
+  friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SearchTest : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchTest, FindsTheFirstOccurrence) {
+  const SearchCase& c = GetParam();
+  const ExactText text(c.text);
+  EXPECT_EQ(search_substring(text.view(), c.pattern), c.expected) << c.what;
+}
+
+const SearchCase kSearchCases[] = {
+    {"first of several", "a/b/c", "/", 1},
+    {"overlapping occurrences: the first", "$$$$", "$$$", 0},
+    {"at the very end", "abc/wj", "wj", 4},
+    {"none", "abc", "x", std::nullopt},
+    {"pattern cut by the end of the text", "ab/w", "/wj", std::nullopt},
+    {"pattern longer than the text", "ab", "abc", std::nullopt},
+    {"empty pattern is found at 0", "abc", "", 0},
+    {"empty pattern in the empty text", "", "", 0},
+    {"any pattern in the empty text", "", "a", std::nullopt},
+    {"across two GBK characters", "\xCE\xD2\xB3\xD4", "\xD2\xB3", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SearchTest, ::testing::ValuesIn(kSearchCases));
+
+// --- copy ------------------------------------------------------------------
+
+TEST(CopyStringToBuffer, KeepsEveryByteWhateverTheLength) {
+  EXPECT_TRUE(copy_string_to_buffer("").empty());
+  for (std::size_t n : {std::size_t{1}, std::size_t{7998}, std::size_t{7999}, std::size_t{8000},
+                        std::size_t{20000}}) {
+    std::string s(n, 'x');
+    s.front() = '<';
+    s.back() = '>';
+    EXPECT_EQ(to_string(copy_string_to_buffer(s)), s) << n << " bytes";
+  }
+  EXPECT_EQ(to_string(copy_string_to_buffer("_ss00000000wj$\xCE\xD2")), "_ss00000000wj$\xCE\xD2");
+}
+
+// --- query digits ----------------------------------------------------------
+
+struct DigitsCase {
+  const char* what;
+  std::uint32_t a, b, c;
+  std::string expected;
+  friend void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class FormatThreeNumbersTest : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(FormatThreeNumbersTest, TenDigitsEach) {
+  const DigitsCase& d = GetParam();
+  // The numbers sit at index 1 of their arrays, between others.
+  const std::vector<std::uint32_t> a = {1111111111, d.a, 1222222222};
+  const std::vector<std::uint32_t> b = {1333333333, d.b, 1444444444};
+  const std::vector<std::uint32_t> c = {1555555555, d.c, 1666666666};
+  const std::string digits = format_three_numbers(a, b, c, 1);
+  EXPECT_EQ(digits.size(), 30u) << d.what;
+  EXPECT_EQ(digits, d.expected) << d.what;
+}
+
+const DigitsCase kDigitsCases[] = {
+    {"a key of the grammar library", 1000000000, 1083100000, 1060000000, "100000000010831000001060000000"},
+    {"above the signed range: no sign", 2200000000, 1000000000, 1000000000,
+     "220000000010000000001000000000"},
+    {"the signed range's edges", 2147483647, 2147483648, 4294967295, "214748364721474836484294967295"},
+    {"below 1,000,000,000: leading zeros keep the places", 999999999, 5, 0,
+     "099999999900000000050000000000"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FormatThreeNumbersTest, ::testing::ValuesIn(kDigitsCases));
+
+TEST(FormatThreeNumbers, AnIndexPastAnArrayIsNeverRead) {
+  const std::vector<std::uint32_t> one = {1000000001};
+  const std::vector<std::uint32_t> two = {1000000002, 1000000003};
+  EXPECT_EQ(format_three_numbers(two, one, two, 1), "100000000300000000001000000003");
+  EXPECT_EQ(format_three_numbers({}, {}, {}, 0), std::string(30, '0'));
+}
+
+// --- span splicer ----------------------------------------------------------
+
+struct SpliceCase {
+  const char* what;
+  std::string str;
+  std::string src;
+  std::vector<int> p;
+  std::vector<int> q;
+  std::string expected;
+  friend void PrintTo(const SpliceCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SpliceTest : public ::testing::TestWithParam<SpliceCase> {};
+
+TEST_P(SpliceTest, WordsFromStrTheRestFromSrc) {
+  const SpliceCase& c = GetParam();
+  const ExactText str(c.str);
+  const ExactText src(c.src);
+  EXPECT_EQ(to_string(splice_by_spans(str.view(), src.view(), c.p, c.q)), c.expected) << c.what;
+}
+
+const SpliceCase kSpliceCases[] = {
+    {"two slashes over twelve bytes", "abcdefghijkl", "ABCDEFGHIJKL", {2, 8}, {2, 2}, "abCDEFghIJKL"},
+    {"a one-byte first word", "abcdefgh", "ABCDEFGH", {1, 5}, {9, 2}, "aBCdeFGH"},
+    {"one slash: str before it, src from it on", "abcdefgh", "ABCDEFGH", {3}, {3}, "abcDEFGH"},
+    {"no slash: src", "abcdefgh", "ABCDEFGH", {}, {}, "ABCDEFGH"},
+    {"a word of length 0 takes nothing", "abcdefgh", "ABCDEFGH", {1, 4}, {1, 0}, "aBCDEFGH"},
+    {"P longer than Q: the pairs that exist", "abcdefgh", "ABCDEFGH", {1, 4, 7}, {1, 1}, "aBCdEFGH"},
+    // Malformed spans: only bytes inside both texts are ever read.
+    {"a negative length", "abcdefgh", "ABCDEFGH", {1, 4}, {1, -3}, "aBCDEFGH"},
+    {"a word that would start before the text", "abcdefgh", "ABCDEFGH", {0, 3}, {0, 9}, "abcDEFGH"},
+    {"a first slash past the end", "abcd", "ABCD", {9}, {0}, "abcd"},
+    {"a word that ends past the end", "abcd", "ABCD", {0, 9}, {0, 6}, "ABCd"},
+    {"a negative first slash", "abcd", "ABCD", {-5, 2}, {0, 1}, "AbCD"},
+    {"extreme values", "abcd", "ABCD", {INT_MIN, INT_MAX, INT_MIN, 2}, {INT_MIN, INT_MIN, INT_MAX, 1},
+     "AbCD"},
+    {"src shorter than str: as long as src", "abcdefgh", "ABC", {1, 5}, {1, 3}, "aBc"},
+    {"src longer than str: as long as str", "abcd", "ABCDEFGH", {1, 3}, {1, 1}, "aBcD"},
+    {"the empty str", "", "ABCD", {1, 3}, {1, 1}, ""},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SpliceTest, ::testing::ValuesIn(kSpliceCases));
+
+}  // namespace
+}  // namespace annotate
