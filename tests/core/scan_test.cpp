@@ -6,7 +6,9 @@
 
 #include "core/finder_rows.h"
 
-namespace annotate {
+// The example rows live in a namespace of their own, so that their names
+// never meet the program's finder tables.
+namespace annotate::scan_examples {
 #define ANNOTATE_FINDER_TABLE "tests/core/scan_examples.def"
 #include "core/finder_declare.inc"
 #include "core/finder_define.inc"
@@ -120,4 +122,4 @@ TEST(PatternCompile, SetsRangesAndWindows) {
 }
 
 }  // namespace
-}  // namespace annotate
+}  // namespace annotate::scan_examples
