@@ -18,27 +18,27 @@ namespace annotate {
 namespace {
 
 // A working string of one-letter words: "wkz n $3$ wky" is "a/wkz$a/n$3$a/wky".
-// A piece holding a "$" is a gap marker, plain or marked, and stands in place
+// An item holding a "$" is a gap marker, plain or marked, and stands in place
 // of the separator; the others are tags, each a token of its own.
-std::string line(const std::string& pieces) {
-  std::istringstream in(pieces);
+std::string line(const std::string& items) {
+  std::istringstream in(items);
   std::string out;
   bool after_tag = false;
-  for (std::string piece; in >> piece;) {
-    if (piece.find('$') != std::string::npos) {
-      out += piece;
+  for (std::string item; in >> item;) {
+    if (item.find('$') != std::string::npos) {
+      out += item;
       after_tag = false;
     } else {
-      out += (after_tag ? "$a/" : "a/") + piece;
+      out += (after_tag ? "$a/" : "a/") + item;
       after_tag = true;
     }
   }
   return out;
 }
 
-std::string repeat(const std::string& pieces, int times) {
+std::string repeat(const std::string& items, int times) {
   std::string out;
-  for (int i = 0; i < times; ++i) out += pieces + " ";
+  for (int i = 0; i < times; ++i) out += items + " ";
   return out;
 }
 
