@@ -1,0 +1,100 @@
+#include "driver/skeleton.h"
+
+#include <algorithm>
+
+#include "core/strings.h"
+#include "driver/trace.h"
+#include "finders/punctuation/word_blanking.h"
+#include "finders/tokens/gaps.h"
+
+namespace annotate {
+namespace {
+
+bool is_tag_byte(Byte b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9'); }
+
+// The first byte after the tag that follows the "/" at `slash`.
+int tag_end(TextView text, int slash) {
+  int i = slash + 1;
+  while (i < length_of(text) && is_tag_byte(text[static_cast<std::size_t>(i)])) ++i;
+  return i;
+}
+
+}  // namespace
+
+Text insert_slot_fill(TextView text, std::span<const int> slashes) {
+  Text out;
+  out.reserve(text.size() + kSlotFill.size() * slashes.size());
+  std::size_t from = 0;
+  for (int slash : slashes) {
+    if (slash < 0 || static_cast<std::size_t>(slash) >= text.size() || static_cast<std::size_t>(slash) < from) {
+      continue;
+    }
+    const auto upto = static_cast<std::size_t>(slash) + 1;
+    out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(upto));
+    out.insert(out.end(), kSlotFill.begin(), kSlotFill.end());
+    from = upto;
+  }
+  out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(from), text.end());
+  return out;
+}
+
+WordSpans word_spans(TextView text, std::span<const int> dollars, std::span<const int> slashes) {
+  WordSpans spans;
+  spans.start.reserve(slashes.size());
+  spans.length.reserve(slashes.size());
+  std::size_t next_dollar = 0;  // first "$" not before the current "/"
+  for (std::size_t k = 0; k < slashes.size(); ++k) {
+    const int slash = slashes[k];
+    while (next_dollar < dollars.size() && dollars[next_dollar] < slash) ++next_dollar;
+    const bool has_dollar = next_dollar > 0;
+    const int dollar = has_dollar ? dollars[next_dollar - 1] : -1;
+    int start;
+    if (k == 0) {
+      start = has_dollar ? dollar : -1;
+    } else {
+      const int previous_tag_end = tag_end(text, slashes[k - 1]);
+      start = has_dollar && dollar >= previous_tag_end ? dollar : std::min(previous_tag_end, slash) - 1;
+    }
+    if (start < 0) {
+      // A first word with no "$" before it: every byte before the "/".
+      spans.start.push_back(0);
+      spans.length.push_back(slash);
+    } else {
+      spans.start.push_back(start);
+      spans.length.push_back(slash - start - 1);
+    }
+  }
+  return spans;
+}
+
+void build_tag_skeleton(Run& run) {
+  run.expanded = insert_slot_fill(run.text, run.p1);
+  run.expanded_slash_pos = find_slash_for_expansion(run.expanded);
+
+  WordSpans spans = word_spans(run.text, run.dollar_pos, run.p1);
+  run.word_start = std::move(spans.start);
+  run.word_len = std::move(spans.length);
+
+  Text cleaned = blank_word_ranges(run.text, run.word_start, run.word_len, run.dollar_pos, run.p1);
+  replace_all_in_place(cleaned, "?$", "");
+  run.skeleton = insert_slot_fill(cleaned, find_slash_for_expansion(cleaned));
+  replace_all_in_place(run.skeleton, " ", "");
+  run.slash_pos = find_slash_for_tokens(run.skeleton);
+
+  run.console.label("------括充前的分格符数组p1[]：---------------");
+  print_values(run.console, run.p1, ",");
+  print_slash_check(run.console, static_cast<int>(run.p1.size()), static_cast<int>(run.slash_pos.size()));
+}
+
+void print_slash_check(platform::Console& console, int text_slashes, int skeleton_slashes) {
+  console.label("-------字符替换是否出错?---：");
+  const int lost = text_slashes - skeleton_slashes;
+  if (lost == 0) {
+    console.label("oK");
+  } else {
+    console.number(lost);
+    console.label("处错误！");
+  }
+}
+
+}  // namespace annotate
