@@ -1,7 +1,10 @@
 #include "driver/pipeline.h"
 
+#include "driver/annotation.h"
 #include "driver/bracket_marks.h"
+#include "driver/library.h"
 #include "driver/load.h"
+#include "driver/lookup.h"
 #include "driver/normalise.h"
 #include "driver/retag.h"
 #include "driver/run.h"
@@ -16,6 +19,11 @@ int run_pipeline(platform::Console& console) {
   retag_tags(run);
   mark_bracket_spans(run);
   build_tag_skeleton(run);
+  const GrammarLibrary library = fill_grammar_library(console);
+  print_query_numbers(run);
+  look_up_sentences(run, library);
+  annotate_text(run);
+  write_output_files(run);
   console.flush();
   return run.failed ? 1 : 0;
 }
