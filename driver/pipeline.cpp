@@ -7,22 +7,25 @@
 #include "driver/lookup.h"
 #include "driver/normalise.h"
 #include "driver/retag.h"
-#include "driver/run.h"
 #include "driver/skeleton.h"
 
 namespace annotate {
 
-int run_pipeline(platform::Console& console) {
-  Run run(console);
-  load_input(run);
+void run_steps(Run& run) {
   normalise_text(run);
   retag_tags(run);
   mark_bracket_spans(run);
   build_tag_skeleton(run);
-  const GrammarLibrary library = fill_grammar_library(console);
+  const GrammarLibrary library = fill_grammar_library(run.console);
   print_query_numbers(run);
   look_up_sentences(run, library);
   annotate_text(run);
+}
+
+int run_pipeline(platform::Console& console) {
+  Run run(console);
+  load_input(run);
+  run_steps(run);
   write_output_files(run);
   console.flush();
   return run.failed ? 1 : 0;
