@@ -1,15 +1,27 @@
 #include "driver/library.h"
 
 namespace annotate {
+namespace {
+
+constexpr LibraryRow kRows[] = {
+#define LIBRARY_ROW(number, key, syntax) {number, key, syntax},
+#include "driver/library.def"
+#undef LIBRARY_ROW
+};
+
+}  // namespace
+
+std::span<const LibraryRow> library_rows() { return kRows; }
+
+GrammarLibrary build_grammar_library() {
+  GrammarLibrary library;
+  for (const LibraryRow& row : kRows) library[std::string(row.key)] = row.syntax;
+  return library;
+}
 
 GrammarLibrary fill_grammar_library(platform::Console& console) {
   console.label("---ok--进入语法标注库---");
-  GrammarLibrary library;
-  library["100000000010831000001060000000 rvumqn#"] =
-      "_ss00100400rr$_ss00200400v$_ss00600400ule$_ss00400400mq$_ss00300400n$_ss00000000wj$";
-  library["100000000010831000001060000000 r*rvu*l*emqn#"] =
-      "_ss00100400rr$_ss00200400v$_ss00600400ule$_ss00400400mq$_ss00300400n$_ss00000000wj$";
-  return library;
+  return build_grammar_library();
 }
 
 const std::string* look_up(const GrammarLibrary& library, std::string_view key) {
