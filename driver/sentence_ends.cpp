@@ -1,11 +1,11 @@
 #include "driver/sentence_ends.h"
 
-#include <algorithm>
+
+#include <vector>
 
 #include "core/positions.h"
 #include "driver/run.h"
 #include "finders/tokens/gaps.h"
-#include "finders/tokens/letters.h"
 #include "finders/tokens/marks.h"
 
 namespace annotate {

@@ -85,10 +85,10 @@ constexpr std::uint64_t place_value(int place) {
 }
 
 constexpr std::uint64_t kLeadingOne = place_value(1);
-constexpr std::uint64_t kSpanUnit = place_value(4);       // digits 2 to 4 of b
-constexpr std::uint64_t kEndType1Unit = place_value(5);   // digit 5 of b
-constexpr std::uint64_t kEndType2Unit = place_value(6);   // digit 6 of b
-constexpr std::uint64_t kTokenCountUnit = place_value(3); // digits 2 and 3 of c
+constexpr std::uint64_t kSpanUnit = place_value(4);        // digits 2 to 4 of b
+constexpr std::uint64_t kEndType1Unit = place_value(5);    // digit 5 of b
+constexpr std::uint64_t kEndType2Unit = place_value(6);    // digit 6 of b
+constexpr std::uint64_t kTokenCountUnit = place_value(3);  // digits 2 and 3 of c
 
 int entry_or_zero(const std::vector<int>& values, std::size_t t) {
   return t < values.size() ? values[t] : 0;
@@ -187,8 +187,8 @@ void make_query_numbers(Run& run) {
   }
   if (beyond_limit) {
     platform::report_problem(
-        "a sentence is too long for its query numbers (span or token count beyond ten digits); "
-        "it is looked up as 4294967295 and gets no template");
+        "a sentence is too long for its query numbers (its span or token count goes beyond ten digits); "
+        "they are kept at 4294967295, which no sentence pattern has");
   }
 }
 
