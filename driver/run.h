@@ -72,7 +72,9 @@ struct Run {
   std::vector<int> l0i0;
   std::vector<int> ri036r;
 
-  // Per sentence: span in the tag skeleton, token count field, query numbers.
+  // Per sentence: span in the tag skeleton, token count field, query numbers
+  // (each a ten-digit number). One entry per sentence end when the skeleton
+  // holds a "/", none otherwise.
   std::vector<int> sentence_span;
   std::vector<int> p003;
   std::vector<std::uint32_t> query_num_a;

@@ -1,6 +1,5 @@
 #include "driver/sentence_ends.h"
 
-
 #include <vector>
 
 #include "core/positions.h"
