@@ -2,12 +2,17 @@
 
 #include "driver/annotation.h"
 #include "driver/bracket_marks.h"
+#include "driver/families.h"
 #include "driver/library.h"
 #include "driver/load.h"
 #include "driver/lookup.h"
 #include "driver/normalise.h"
+#include "driver/pos_strings.h"
 #include "driver/retag.h"
+#include "driver/sentence_ends.h"
+#include "driver/sentence_features.h"
 #include "driver/skeleton.h"
+#include "driver/token_codes.h"
 
 namespace annotate {
 
@@ -16,6 +21,12 @@ void run_steps(Run& run) {
   retag_tags(run);
   mark_bracket_spans(run);
   build_tag_skeleton(run);
+  find_sentence_ends(run);
+  find_sentence_features(run);
+  select_families(run);
+  code_tokens(run);
+  build_pos_strings(run);
+  make_query_numbers(run);
   const GrammarLibrary library = fill_grammar_library(run.console);
   print_query_numbers(run);
   look_up_sentences(run, library);

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "core/text.h"
+#include "driver/families.h"
+#include "driver/sentence_ends.h"
+#include "driver/sentence_features.h"
 #include "platform/console.h"
 
 namespace annotate {
@@ -45,9 +48,14 @@ struct Run {
   Text skeleton;
   Positions slash_pos;
 
-  // Sentence ends in the tag skeleton and their number.
+  // Token coding: the punctuation, bracket, nesting and gap lists of the tag
+  // skeleton; the sentence ends and their number; per sentence its end types
+  // and interval digits; the POS family selections and fine codes.
+  SkeletonLists lists;
   Positions period_pos;
   int n036 = 0;
+  SentenceFeatures features;
+  FamilyLists families;
 
   // Token list, POS code array and the token index of every sentence end.
   Positions tok_pos;
@@ -64,7 +72,9 @@ struct Run {
   std::vector<int> l0i0;
   std::vector<int> ri036r;
 
-  // Per sentence: span in the tag skeleton, token count field, query numbers.
+  // Per sentence: span in the tag skeleton, token count field, query numbers
+  // (each a ten-digit number). One entry per sentence end when the skeleton
+  // holds a "/", none otherwise.
   std::vector<int> sentence_span;
   std::vector<int> p003;
   std::vector<std::uint32_t> query_num_a;

@@ -1,0 +1,74 @@
+// Step 7, third part: the POS family selections and the fine codes inside the
+// families.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/text.h"
+
+namespace annotate {
+
+struct Run;
+
+// Per family, the skeleton positions of the first letters of its tags, and for
+// the nine families with finer tags the fine code of each of those tags, in
+// the same order (0 for the plain family tag).
+struct FamilyLists {
+  Positions sel_n, sel_t, sel_s, sel_f, sel_v, sel_a, sel_b, sel_z, sel_r, sel_m, sel_q;
+  Positions sel_d, sel_p, sel_c, sel_u, sel_e, sel_y, sel_o, sel_h, sel_k, sel_x;
+  // wh and wb are no family but have POS codes of their own.
+  Positions wh_pos;
+  Positions wb_pos;
+  std::vector<int> fine_n, fine_v, fine_a, fine_r, fine_q, fine_p, fine_c, fine_u, fine_x;
+};
+
+using PositionFinder = Positions (*)(TextView);
+
+// A POS family: its letter, its POS code, the finder of every occurrence of
+// the letter and those of the letter inside other tags (the inner letters),
+// its selection and, for a family with finer tags, its fine codes.
+inline constexpr std::size_t kMaxInnerLists = 6;
+struct Family {
+  char letter;
+  int pos_code;
+  PositionFinder letters;
+  std::array<PositionFinder, kMaxInnerLists> inner;  // unused places are null
+  Positions FamilyLists::*selection;
+  std::vector<int> FamilyLists::*fine;  // null for a family without finer tags
+};
+
+// The 21 families in the order of their POS codes, 2 (n) to 22 (x).
+std::span<const Family> families();
+
+// A finer tag of a family: its code, the finder of the tag, the finders of the
+// longer tags it begins (taken out of its list, so that "nr" does not count
+// the "nr" of "nr1") and the tag as the fine POS string spells it: the input
+// tag's letters joined by "*" (a tag retagged ri, ci, uyi or xi is spelled as
+// rr, cc, uyy or xx).
+inline constexpr std::size_t kMaxLongerTags = 4;
+struct FineTag {
+  char family;
+  int code;
+  PositionFinder tag;
+  std::array<PositionFinder, kMaxLongerTags> longer;  // unused places are null
+  std::string_view spelled;
+};
+
+std::span<const FineTag> fine_tags();
+
+// The family of a POS code from 2 to 22, or null.
+const Family* family_with_code(int pos_code);
+
+// How the fine POS string spells the tag of `code` in `family`; empty for
+// code 0 and for a code the family does not have.
+std::string_view spelled_fine_tag(char family, int code);
+
+// Takes the 21 family selections, wh_pos and wb_pos, and the fine codes of
+// the families n, v, a, r, q, p, c, u and x. Prints nothing.
+void select_families(Run& run);
+
+}  // namespace annotate
