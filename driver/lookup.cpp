@@ -31,6 +31,12 @@ int entry(const std::vector<int>& values, int k) {
   return k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0;
 }
 
+// The sentences that have query numbers: every sentence end, unless the text
+// gave none of them numbers (a skeleton without "/").
+int keyed_sentences(const Run& run) {
+  return std::min(run.n036, static_cast<int>(run.query_num_a.size()));
+}
+
 void print_ten_digits(platform::Console& console, std::uint32_t value) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%010lu", static_cast<unsigned long>(value));
@@ -42,7 +48,7 @@ void run_pass(Run& run, const GrammarLibrary& library, const Pass& pass) {
   std::vector<std::string>& problems = run.*pass.problems;
   syntax.clear();
   problems.clear();
-  for (int k = 0; k < run.n036; ++k) {
+  for (int k = 0; k < keyed_sentences(run); ++k) {
     if (pass.shows_first_number_from_third && k >= 2) print_ten_digits(run.console, entry(run.query_num_a, k));
     const std::string key = query_key(run, run.*pass.pos_string, run.*pass.ends, k);
     std::string result;
@@ -62,7 +68,7 @@ void run_pass(Run& run, const GrammarLibrary& library, const Pass& pass) {
 void print_query_numbers(Run& run) {
   run.console.label("-------注：通过共享资源添加库数据。！--------");
   run.console.label("---------------（p036[]）各分句包含的查询数字------ ：           ");
-  for (int k = 0; k < run.n036; ++k) {
+  for (int k = 0; k < keyed_sentences(run); ++k) {
     print_ten_digits(run.console, entry(run.query_num_a, k));
     print_ten_digits(run.console, entry(run.query_num_b, k));
     print_ten_digits(run.console, entry(run.query_num_c, k));

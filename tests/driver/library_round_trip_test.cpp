@@ -2,15 +2,8 @@
 // (tests/data/library_sentences.txt) goes through the built program, whose
 // lookup must find the row's template and whose annotated text must show each
 // word right before its own element.
-#include <fcntl.h>
-#include <iconv.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,9 +12,13 @@
 #include <vector>
 
 #include "driver/library.h"
+#include "tests/support/gbk.h"
+#include "tests/support/program.h"
 
 namespace annotate {
 namespace {
+
+using test_support::gbk;
 
 // ---- the table
 
@@ -173,76 +170,6 @@ TEST(LibraryRoundTripTable, EachSentenceGivesItsRowsKeys) {
 
 // ---- running the program
 
-std::string convert(std::string_view text, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    ADD_FAILURE() << "iconv cannot convert " << from << " to " << to;
-    return {};
-  }
-  std::string in(text);
-  std::string out(in.size() * 4 + 4, '\0');
-  char* src = in.data();
-  std::size_t src_left = in.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) {
-    ADD_FAILURE() << "iconv failed on " << text;
-  }
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
-
-std::string to_gbk(std::string_view utf8) { return convert(utf8, "GBK", "UTF-8"); }
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-struct Outcome {
-  int status = -1;
-  std::string console;    // standard output, UTF-8
-  std::string annotated;  // 标注d.txt, GBK
-  std::string counts;     // 标注参数d.txt
-  std::string signal;     // 应答信号d.txt
-};
-
-// Runs the built program in a fresh directory whose input file holds `gbk`.
-Outcome run_program(const std::string& gbk) {
-  Outcome o;
-  char pattern[] = "/tmp/annotate-library-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) {
-    ADD_FAILURE() << "no temporary directory";
-    return o;
-  }
-  const std::filesystem::path dir(made);
-  std::ofstream(dir / "分词文件d.txt", std::ios::binary) << gbk;
-  const std::filesystem::path console = dir / "console.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    execl(ANNOTATE_BINARY, ANNOTATE_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-    ADD_FAILURE() << "the program did not run";
-  } else if (WIFEXITED(status)) {
-    o.status = WEXITSTATUS(status);
-  }
-  o.console = read_file(console);
-  o.annotated = read_file(dir / "标注d.txt");
-  o.counts = read_file(dir / "标注参数d.txt");
-  o.signal = read_file(dir / "应答信号d.txt");
-  std::filesystem::remove_all(dir);
-  return o;
-}
-
 // The console text between two labels ("" when either is missing).
 std::string between(const std::string& text, std::string_view from, std::string_view to) {
   const std::size_t start = text.find(from);
@@ -290,9 +217,7 @@ std::string join_with_three_blanks(const std::vector<Token>& tokens) {
   return out;
 }
 
-// The lead enables this once the pipeline runs from loading to the output
-// files.
-TEST(LibraryRoundTrip, DISABLED_EveryRowsSentenceFindsItsTemplateWordByWord) {
+TEST(LibraryRoundTrip, EveryRowsSentenceFindsItsTemplateWordByWord) {
   const GrammarLibrary library = build_grammar_library();
   const std::string following_key = std::string(row(45).key);
   const std::string* following = look_up(library, following_key);
@@ -302,35 +227,35 @@ TEST(LibraryRoundTrip, DISABLED_EveryRowsSentenceFindsItsTemplateWordByWord) {
     SCOPED_TRACE("line " + std::to_string(s.line));
     std::vector<Token> text = s.tokens;
     text.insert(text.end(), following_sentence().begin(), following_sentence().end());
-    const Outcome o = run_program(to_gbk(join_with_three_blanks(text)));
+    const test_support::ProgramRun o = test_support::run_program(gbk(join_with_three_blanks(text)));
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(o.signal, "1");
-    EXPECT_EQ(o.counts, std::to_string(s.tokens.size()) + ",2,");
+    EXPECT_EQ(o.response, "1");
+    EXPECT_EQ(o.parameters, std::to_string(s.tokens.size()) + ",2,");
 
     const std::string coarse_key = key_of(s, false);
     const std::string fine_key = key_of(s, true);
     // The sentence's query numbers come first in their dump.
-    EXPECT_EQ(between(o.console, kNumbersLabel, "---").substr(0, 30), coarse_key.substr(0, 30));
+    EXPECT_EQ(between(o.out, kNumbersLabel, "---").substr(0, 30), coarse_key.substr(0, 30));
 
     if (!coarse_key.empty()) {
       SCOPED_TRACE("coarse pass, key " + coarse_key);
-      EXPECT_EQ(between(o.console, kCoarsePartsLabel, "\n"), " " + coarse_key.substr(31) + " ");
-      EXPECT_EQ(between(o.console, kCoarseProblemsLabel, kFineProblemsLabel).find(coarse_key), std::string::npos);
+      EXPECT_EQ(between(o.out, kCoarsePartsLabel, "\n"), " " + coarse_key.substr(31) + " ");
+      EXPECT_EQ(between(o.out, kCoarseProblemsLabel, kFineProblemsLabel).find(coarse_key), std::string::npos);
       const std::string* syntax = look_up(library, coarse_key);
       ASSERT_NE(syntax, nullptr);
       const std::string expected =
           words_with_elements(s.tokens, *syntax) + words_with_elements(following_sentence(), *following);
-      EXPECT_EQ(o.annotated, to_gbk(expected));
+      EXPECT_EQ(o.annotated, gbk(expected));
     }
     if (!fine_key.empty()) {
       SCOPED_TRACE("fine pass, key " + fine_key);
-      EXPECT_EQ(between(o.console, kFinePartsLabel, "\n"), " " + fine_key.substr(31) + " ");
-      EXPECT_EQ(between(o.console, kFineProblemsLabel, kCoarseProblemTextLabel).find(fine_key), std::string::npos);
+      EXPECT_EQ(between(o.out, kFinePartsLabel, "\n"), " " + fine_key.substr(31) + " ");
+      EXPECT_EQ(between(o.out, kFineProblemsLabel, kCoarseProblemTextLabel).find(fine_key), std::string::npos);
       const std::string* syntax = look_up(library, fine_key);
       ASSERT_NE(syntax, nullptr);
       const std::string expected =
           words_with_elements(s.tokens, *syntax) + words_with_elements(following_sentence(), *following);
-      EXPECT_EQ(between(o.console, kFineMergeLabel, kCountsLabel), expected);
+      EXPECT_EQ(between(o.out, kFineMergeLabel, kCountsLabel), expected);
     }
   }
 }
