@@ -17,8 +17,10 @@
 //       a positions finder whose count is taken from another pair
 //
 // A table is expanded by defining ANNOTATE_FINDER_TABLE as its path and
-// including one of core/finder_declare.inc, core/finder_define.inc or
-// core/finder_entries.inc inside namespace annotate.
+// including, inside namespace annotate, core/finder_declare.inc in its header
+// and core/finder_table.inc in its source (the definitions over the scan
+// engine, and the list of its entries under the name ANNOTATE_FINDER_ENTRIES);
+// core/finder_define.inc and core/finder_entries.inc are the two halves.
 #pragma once
 
 #include "core/scan.h"

@@ -7,7 +7,8 @@
 
 namespace annotate {
 #define ANNOTATE_FINDER_TABLE "finders/tokens/gaps.def"
-#include "core/finder_define.inc"
+#define ANNOTATE_FINDER_ENTRIES gap_finders
+#include "core/finder_table.inc"
 
 namespace {
 
@@ -32,11 +33,4 @@ int append_last_plus_13_count(std::span<const int> values, std::span<const int> 
   return static_cast<int>(list.size()) + (last_plus_13(values) ? 1 : 0);
 }
 
-std::span<const scan::FinderEntry> gap_finders() {
-  static const scan::FinderEntry entries[] = {
-#include "core/finder_entries.inc"
-  };
-  return entries;
-}
-#undef ANNOTATE_FINDER_TABLE
 }  // namespace annotate

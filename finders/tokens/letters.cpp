@@ -7,7 +7,11 @@
 
 namespace annotate {
 #define ANNOTATE_FINDER_TABLE "finders/tokens/letters.def"
-#include "core/finder_define.inc"
+#define ANNOTATE_FINDER_ENTRIES letter_finders
+#define ANNOTATE_FINDER_EXTRA_ENTRIES                                                 \
+  {"find_z_in_tags", "count_z_in_tags", &find_z_in_tags, &count_z_in_tags},          \
+      {"find_second_letter_in_wb_wky_wkz_wm_wp", nullptr, &find_second_letter_in_wb_wky_wkz_wm_wp, nullptr},
+#include "core/finder_table.inc"
 
 Positions find_second_letter_in_wb_wky_wkz_wm_wp(TextView text) {
   Positions letters = find_wb_or_wky_or_wkz_or_wm_or_wp(text);
@@ -26,13 +30,4 @@ Positions find_z_in_tags(TextView text) {
 
 int count_z_in_tags(TextView text) { return count_z_second_in_tags(text) + count_z_third_in_tags(text); }
 
-std::span<const scan::FinderEntry> letter_finders() {
-  static const scan::FinderEntry entries[] = {
-#include "core/finder_entries.inc"
-      {"find_z_in_tags", "count_z_in_tags", &find_z_in_tags, &count_z_in_tags},
-      {"find_second_letter_in_wb_wky_wkz_wm_wp", nullptr, &find_second_letter_in_wb_wky_wkz_wm_wp, nullptr},
-  };
-  return entries;
-}
-#undef ANNOTATE_FINDER_TABLE
 }  // namespace annotate

@@ -2,13 +2,6 @@
 
 namespace annotate {
 #define ANNOTATE_FINDER_TABLE "finders/tokens/marks.def"
-#include "core/finder_define.inc"
-
-std::span<const scan::FinderEntry> mark_finders() {
-  static const scan::FinderEntry entries[] = {
-#include "core/finder_entries.inc"
-  };
-  return entries;
-}
-#undef ANNOTATE_FINDER_TABLE
+#define ANNOTATE_FINDER_ENTRIES mark_finders
+#include "core/finder_table.inc"
 }  // namespace annotate

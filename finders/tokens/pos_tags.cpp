@@ -4,13 +4,6 @@
 
 namespace annotate {
 #define ANNOTATE_FINDER_TABLE "finders/tokens/pos_tags.def"
-#include "core/finder_define.inc"
-
-std::span<const scan::FinderEntry> pos_tag_finders() {
-  static const scan::FinderEntry entries[] = {
-#include "core/finder_entries.inc"
-  };
-  return entries;
-}
-#undef ANNOTATE_FINDER_TABLE
+#define ANNOTATE_FINDER_ENTRIES pos_tag_finders
+#include "core/finder_table.inc"
 }  // namespace annotate

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/finders/finder_cases.h"
+
 #include <string>
 
 #include "core/finder_rows.h"
@@ -23,21 +25,9 @@ namespace {
 // never part of the scan.
 TextView view(const std::string& s) { return as_bytes(s); }
 
-struct Case {
-  const char* what;
-  Positions (*find)(TextView);
-  int (*count)(TextView);
-  std::string text;
-  Positions expected;
-};
+class FinderRuleTest : public ::testing::TestWithParam<finder_cases::Case> {};
 
-class FinderRuleTest : public ::testing::TestWithParam<Case> {};
-
-TEST_P(FinderRuleTest, ListsEveryMatchAndCountsThem) {
-  const Case& c = GetParam();
-  EXPECT_EQ(c.find(view(c.text)), c.expected) << c.what;
-  EXPECT_EQ(c.count(view(c.text)), static_cast<int>(c.expected.size())) << c.what;
-}
+TEST_P(FinderRuleTest, ListsEveryMatchAndCountsThem) { finder_cases::expect_case(GetParam()); }
 
 // A three-space item: "A/x$$$", five bytes nobody reads, then the gap digit
 // and "$" at a distance K from the item.
@@ -47,38 +37,28 @@ std::string three_space(int k, const std::string& after = "$") {
   return s + "3" + after;
 }
 
-const Case kCases[] = {
-    {"overlapping runs all count", find_dollar3, count_dollar3, "$$$$$", {0, 1, 2}},
-    {"two matches in four bytes", find_dollar3, count_dollar3, "$$$$", {0, 1}},
-    {"a run one byte short", find_dollar3, count_dollar3, "$$", {}},
-    {"the empty text", find_dollar3, count_dollar3, "", {}},
-    {"alternatives overlap", find_ri_or_rr, count_ri_or_rr, "rrri", {0, 1, 2}},
-    {"first letter is the last byte", find_ri_or_rr, count_ri_or_rr, "nr", {}},
-    {"shift names the tag's letter", find_slash_wj, count_slash_wj, "a/wj$b/wj", {2, 7}},
-    {"letter inside a tag", find_a_in_pba, count_a_in_pba, "/pba$pb", {3}},
-    {"letter at one offset in a set", find_z_third_in_tags, count_z_third_in_tags, "0yz$wkz$wmz$wyz", {2, 6, 14}},
-    {"tag, then a long gap", find_mark4to7_after_closer, count_mark4to7_after_closer,
-     "wky$5$wfy$3$wzy$7", {3}},
-    {"escaped bytes are literals", find_escaped, count_escaped, "[<\\[<", {0}},
-    {"direct form: the range's ends", find_any_paren_m_mark2to6, count_any_paren_m_mark2to6,
-     "\xA2\xC5/m$2$\xA2\xD8/m$6$\xA2\xC4/m$6$\xA2\xD9/m$6$", {1, 8}},
-    {"direct form: gap digit 1 or 7, three-space, longer tag", find_any_paren_m_mark2to6,
-     count_any_paren_m_mark2to6, "\xA2\xC5/m$1$\xA2\xC5/m$7$\xA2\xC5/m$$$\xA2\xC5/mq$2$", {}},
-    {"direct form cut at the end", find_any_paren_m_mark2to6, count_any_paren_m_mark2to6,
-     "\xA2\xC5/m$2", {}},
-    {"three-space: nearest window", find_upper_a_x_dollar3_mark2to6,
-     count_upper_a_x_dollar3_mark2to6, three_space(11), {0}},
-    {"three-space: farthest window", find_upper_a_x_dollar3_mark2to6,
-     count_upper_a_x_dollar3_mark2to6, three_space(20), {0}},
-    {"three-space: one byte too far", find_upper_a_x_dollar3_mark2to6,
-     count_upper_a_x_dollar3_mark2to6, three_space(21), {}},
-    {"three-space: digit at the end, no \"$\" after it", find_upper_a_x_dollar3_mark2to6,
-     count_upper_a_x_dollar3_mark2to6, three_space(12, ""), {}},
-    {"three-space: digit inside the unread bytes", find_upper_a_x_dollar3_mark2to6,
-     count_upper_a_x_dollar3_mark2to6, "A/x$$$3$@@@@@@", {}},
-    {"three-space: recorded once for several windows", find_upper_a_x_dollar3_mark2to6,
-     count_upper_a_x_dollar3_mark2to6, "A/x$$$@@@@@2$4$6$", {0}},
-    {"alias row has its target's test", find_dollar3_again, count_dollar3_again, "$$$$", {0, 1}},
+const finder_cases::Case kCases[] = {
+    {"overlapping runs all count", "$$$$$", {{FINDER_PAIR(dollar3), {0, 1, 2}}}},
+    {"two matches in four bytes", "$$$$", {{FINDER_PAIR(dollar3), {0, 1}}}},
+    {"a run one byte short", "$$", {{FINDER_PAIR(dollar3), {}}}},
+    {"the empty text", "", {{FINDER_PAIR(dollar3), {}}}},
+    {"alternatives overlap", "rrri", {{FINDER_PAIR(ri_or_rr), {0, 1, 2}}}},
+    {"first letter is the last byte", "nr", {{FINDER_PAIR(ri_or_rr), {}}}},
+    {"shift names the tag's letter", "a/wj$b/wj", {{FINDER_PAIR(slash_wj), {2, 7}}}},
+    {"letter inside a tag", "/pba$pb", {{FINDER_PAIR(a_in_pba), {3}}}},
+    {"letter at one offset in a set", "0yz$wkz$wmz$wyz", {{FINDER_PAIR(z_third_in_tags), {2, 6, 14}}}},
+    {"tag, then a long gap", "wky$5$wfy$3$wzy$7", {{FINDER_PAIR(mark4to7_after_closer), {3}}}},
+    {"escaped bytes are literals", "[<\\[<", {{FINDER_PAIR(escaped), {0}}}},
+    {"direct form: the range's ends", "\xA2\xC5/m$2$\xA2\xD8/m$6$\xA2\xC4/m$6$\xA2\xD9/m$6$", {{FINDER_PAIR(any_paren_m_mark2to6), {1, 8}}}},
+    {"direct form: gap digit 1 or 7, three-space, longer tag", "\xA2\xC5/m$1$\xA2\xC5/m$7$\xA2\xC5/m$$$\xA2\xC5/mq$2$", {{FINDER_PAIR(any_paren_m_mark2to6), {}}}},
+    {"direct form cut at the end", "\xA2\xC5/m$2", {{FINDER_PAIR(any_paren_m_mark2to6), {}}}},
+    {"three-space: nearest window", three_space(11), {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {0}}}},
+    {"three-space: farthest window", three_space(20), {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {0}}}},
+    {"three-space: one byte too far", three_space(21), {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {}}}},
+    {"three-space: digit at the end, no \"$\" after it", three_space(12, ""), {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {}}}},
+    {"three-space: digit inside the unread bytes", "A/x$$$3$@@@@@@", {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {}}}},
+    {"three-space: recorded once for several windows", "A/x$$$@@@@@2$4$6$", {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {0}}}},
+    {"alias row has its target's test", "$$$$", {{FINDER_PAIR(dollar3_again), {0, 1}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, FinderRuleTest, ::testing::ValuesIn(kCases));

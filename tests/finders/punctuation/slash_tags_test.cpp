@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/finders/finder_cases.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -67,35 +69,23 @@ TEST(SlashTagFinders, ATagCutShortByTheEndOfTheTextIsNoMatch) {
   }
 }
 
-struct Case {
-  const char* what;
-  Positions (*find)(TextView);
-  int (*count)(TextView);
-  std::string text;
-  Positions expected;
-};
+class SlashAndByteFinderTest : public ::testing::TestWithParam<finder_cases::Case> {};
 
-class SlashAndByteFinderTest : public ::testing::TestWithParam<Case> {};
+TEST_P(SlashAndByteFinderTest, ListsEveryMatchAndCountsThem) { finder_cases::expect_case(GetParam()); }
 
-TEST_P(SlashAndByteFinderTest, ListsEveryMatchAndCountsThem) {
-  const Case& c = GetParam();
-  EXPECT_EQ(c.find(as_bytes(c.text)), c.expected) << c.what;
-  EXPECT_EQ(c.count(as_bytes(c.text)), static_cast<int>(c.expected.size())) << c.what;
-}
-
-const Case kCases[] = {
-    {"a slash tag records its \"w\"", find_slash_wj, count_slash_wj, "a/wj", {2}},
-    {"a byte finder records its byte", find_slash, count_slash, "a/wj", {1}},
-    {"the byte after the tag is not examined", find_slash_wj, count_slash_wj, "/wjx$/wj", {1, 6}},
-    {"nor after a three-letter tag", find_slash_wj_or_wkz, count_slash_wj_or_wkz, "/wkzq$/wj", {1, 7}},
-    {"opening and closing tag in text order", find_slash_wky_or_wkz, count_slash_wky_or_wkz, "/wkz$a/wky", {1, 7}},
-    {"the opening tag alone", find_slash_wkz, count_slash_wkz, "/wkz$a/wky", {1}},
-    {"the closing tag alone", find_slash_wky, count_slash_wky, "/wkz$a/wky", {7}},
-    {"a gap marker holds two \"$\"", find_dollar, count_dollar, "a$3$b", {1, 3}},
-    {"a run of three \"$\"", find_dollar, count_dollar, "$$$", {0, 1, 2}},
-    {"0xA3 ending the ideographic full stop", find_fullwidth_lead, count_fullwidth_lead, "\xA1\xA3", {1}},
-    {"0xA3 leading the full-width comma", find_fullwidth_lead, count_fullwidth_lead, "\xA3\xAC", {0}},
-    {"a marked tag is no longer an opener", find_slash_wyz, count_slash_wyz, "/wkz$/0yz$/wiy$/wky$/wyz", {21}},
+const finder_cases::Case kCases[] = {
+    {"a slash tag records its \"w\"", "a/wj", {{FINDER_PAIR(slash_wj), {2}}}},
+    {"a byte finder records its byte", "a/wj", {{FINDER_PAIR(slash), {1}}}},
+    {"the byte after the tag is not examined", "/wjx$/wj", {{FINDER_PAIR(slash_wj), {1, 6}}}},
+    {"nor after a three-letter tag", "/wkzq$/wj", {{FINDER_PAIR(slash_wj_or_wkz), {1, 7}}}},
+    {"opening and closing tag in text order", "/wkz$a/wky", {{FINDER_PAIR(slash_wky_or_wkz), {1, 7}}}},
+    {"the opening tag alone", "/wkz$a/wky", {{FINDER_PAIR(slash_wkz), {1}}}},
+    {"the closing tag alone", "/wkz$a/wky", {{FINDER_PAIR(slash_wky), {7}}}},
+    {"a gap marker holds two \"$\"", "a$3$b", {{FINDER_PAIR(dollar), {1, 3}}}},
+    {"a run of three \"$\"", "$$$", {{FINDER_PAIR(dollar), {0, 1, 2}}}},
+    {"0xA3 ending the ideographic full stop", "\xA1\xA3", {{FINDER_PAIR(fullwidth_lead), {1}}}},
+    {"0xA3 leading the full-width comma", "\xA3\xAC", {{FINDER_PAIR(fullwidth_lead), {0}}}},
+    {"a marked tag is no longer an opener", "/wkz$/0yz$/wiy$/wky$/wyz", {{FINDER_PAIR(slash_wyz), {21}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Edges, SlashAndByteFinderTest, ::testing::ValuesIn(kCases));

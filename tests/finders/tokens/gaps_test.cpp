@@ -7,102 +7,102 @@
 #include <string>
 #include <vector>
 
-#include "tests/finders/tokens/skeleton_cases.h"
+#include "tests/finders/finder_cases.h"
 
 namespace annotate {
 namespace {
 
-using skeleton_cases::Case;
-using skeleton_cases::Pair;
-using skeleton_cases::token;
+using finder_cases::Case;
+using finder_cases::Pair;
+using finder_cases::token;
 
 class GapCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(GapCases, ListTheMarkerOrTheTag) { skeleton_cases::expect_case(GetParam()); }
+TEST_P(GapCases, ListTheMarkerOrTheTag) { finder_cases::expect_case(GetParam()); }
 
 const Case kCases[] = {
     {"wj then a short gap: no sentence end",
      "wj$2$",
-     {{SKELETON_PAIR(mark2_or_3), {2}}, {SKELETON_PAIR(mark2_or_3_after_punct), {2}}}},
+     {{FINDER_PAIR(mark2_or_3), {2}}, {FINDER_PAIR(mark2_or_3_after_punct), {2}}}},
     {"n then a short gap: a sentence end",
      "n$2$",
-     {{SKELETON_PAIR(mark2_or_3), {1}},
-      {SKELETON_PAIR(mark2_or_3_after_punct), {}},
-      {SKELETON_PAIR(mark2_or_3_after_closer), {}},
-      {SKELETON_PAIR(mark2_or_3_after_opener), {}},
-      {SKELETON_PAIR(mark4to7_after_punct), {}},
-      {SKELETON_PAIR(mark4to7_after_closer), {}},
-      {SKELETON_PAIR(mark4to7_after_opener), {}}}},
+     {{FINDER_PAIR(mark2_or_3), {1}},
+      {FINDER_PAIR(mark2_or_3_after_punct), {}},
+      {FINDER_PAIR(mark2_or_3_after_closer), {}},
+      {FINDER_PAIR(mark2_or_3_after_opener), {}},
+      {FINDER_PAIR(mark4to7_after_punct), {}},
+      {FINDER_PAIR(mark4to7_after_closer), {}},
+      {FINDER_PAIR(mark4to7_after_opener), {}}}},
     {"wky then a long gap ends a sentence",
      "wky$5$",
-     {{SKELETON_PAIR(mark4to7), {3}},
-      {SKELETON_PAIR(mark4to7_after_closer), {3}},
-      {SKELETON_PAIR(wky_mark4to7), {0}},
-      {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
+     {{FINDER_PAIR(mark4to7), {3}},
+      {FINDER_PAIR(mark4to7_after_closer), {3}},
+      {FINDER_PAIR(wky_mark4to7), {0}},
+      {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
     {"wkz then a long gap does not",
      "wkz$5$",
-     {{SKELETON_PAIR(mark4to7_after_opener), {3}},
-      {SKELETON_PAIR(mark4to7_after_closer), {}},
-      {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
+     {{FINDER_PAIR(mark4to7_after_opener), {3}},
+      {FINDER_PAIR(mark4to7_after_closer), {}},
+      {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
     {"wf then three separators",
      "wf$$$",
-     {{SKELETON_PAIR(wf_mark4to7), {}}, {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
+     {{FINDER_PAIR(wf_mark4to7), {}}, {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
     {"wf then a long gap",
      "wf$4$",
-     {{SKELETON_PAIR(wf_mark4to7), {0}}, {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
+     {{FINDER_PAIR(wf_mark4to7), {0}}, {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
     {"wm ends a sentence whatever follows",
      "wm$$$",
-     {{SKELETON_PAIR(wm_for_ends), {0}}, {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
-    {"wfy then $7$", "wfy$7$", {{SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
-    {"wfz then $7$", "wfz$7$", {{SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
+     {{FINDER_PAIR(wm_for_ends), {0}}, {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
+    {"wfy then $7$", "wfy$7$", {{FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {0}}}},
+    {"wfz then $7$", "wfz$7$", {{FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
     {"wj, wt and ww at the end of the text",
      "wj$wt$ww",
-     {{SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {0, 3, 6}},
-      {SKELETON_PAIR(wj_mark4to7), {}},
-      {SKELETON_PAIR(wt_mark4to7), {}},
-      {SKELETON_PAIR(ww_mark4to7), {}}}},
+     {{FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {0, 3, 6}},
+      {FINDER_PAIR(wj_mark4to7), {}},
+      {FINDER_PAIR(wt_mark4to7), {}},
+      {FINDER_PAIR(ww_mark4to7), {}}}},
     {"colon form, short gap: the first digit is recorded",
      "wm15$2$",
-     {{SKELETON_PAIR(mark2_or_3_after_punct), {2}},
-      {SKELETON_PAIR(mark2_or_3), {4}},
-      {SKELETON_PAIR(mark4to7_after_punct), {}}}},
+     {{FINDER_PAIR(mark2_or_3_after_punct), {2}},
+      {FINDER_PAIR(mark2_or_3), {4}},
+      {FINDER_PAIR(mark4to7_after_punct), {}}}},
     {"colon form, long gap",
      "wm15$5$",
-     {{SKELETON_PAIR(mark4to7_after_punct), {2}},
-      {SKELETON_PAIR(mark4to7), {4}},
-      {SKELETON_PAIR(mark2_or_3_after_punct), {}}}},
+     {{FINDER_PAIR(mark4to7_after_punct), {2}},
+      {FINDER_PAIR(mark4to7), {4}},
+      {FINDER_PAIR(mark2_or_3_after_punct), {}}}},
     {"colon form: the gap class is the marker's, not the digits'",
      "wm14$2$",
-     {{SKELETON_PAIR(mark4to7_after_punct), {}}, {SKELETON_PAIR(mark2_or_3_after_punct), {2}}}},
+     {{FINDER_PAIR(mark4to7_after_punct), {}}, {FINDER_PAIR(mark2_or_3_after_punct), {2}}}},
     {"colon form: first digit 2 and 9 as the second",
      "wm29$3$",
-     {{SKELETON_PAIR(mark2_or_3_after_punct), {2}}}},
+     {{FINDER_PAIR(mark2_or_3_after_punct), {2}}}},
     {"colon form: first digit 3 or 0 is none",
      "wm35$3$wm05$6$",
-     {{SKELETON_PAIR(mark2_or_3_after_punct), {}}, {SKELETON_PAIR(mark4to7_after_punct), {}}}},
+     {{FINDER_PAIR(mark2_or_3_after_punct), {}}, {FINDER_PAIR(mark4to7_after_punct), {}}}},
     {"colon form cut before its closing $",
      "wm15$2",
-     {{SKELETON_PAIR(mark2_or_3_after_punct), {}}}},
+     {{FINDER_PAIR(mark2_or_3_after_punct), {}}}},
     {"a tag and a long gap cut before its closing $",
      "wky$5",
-     {{SKELETON_PAIR(mark4to7_after_closer), {}},
-      {SKELETON_PAIR(wky_mark4to7), {}},
-      {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
+     {{FINDER_PAIR(mark4to7_after_closer), {}},
+      {FINDER_PAIR(wky_mark4to7), {}},
+      {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {}}}},
     {"slash and four @ before end punctuation",
      "/@@@@wj$/@@@@wt$/@@@@ww",
-     {{SKELETON_PAIR(mark2to7_or_slash_at4_end_punct), {0, 8, 16}}}},
+     {{FINDER_PAIR(mark2to7_or_slash_at4_end_punct), {0, 8, 16}}}},
     {"slash and eight @: only the gap markers",
      token("wj") + "$3$" + token("wm"),
-     {{SKELETON_PAIR(mark2to7_or_slash_at4_end_punct), {11}}}},
-    {"slash and four @ before another tag", "/@@@@wm", {{SKELETON_PAIR(mark2to7_or_slash_at4_end_punct), {}}}},
+     {{FINDER_PAIR(mark2to7_or_slash_at4_end_punct), {11}}}},
+    {"slash and four @ before another tag", "/@@@@wm", {{FINDER_PAIR(mark2to7_or_slash_at4_end_punct), {}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, GapCases, ::testing::ValuesIn(kCases));
 
 const Pair kMarkerFinders[] = {
-    SKELETON_PAIR(mark2to7),        SKELETON_PAIR(mark2to7_for_round),
-    SKELETON_PAIR(mark2to7_for_ends), SKELETON_PAIR(mark2_or_3),
-    SKELETON_PAIR(mark4to7),        SKELETON_PAIR(mark2to7_or_slash_at4_end_punct),
+    FINDER_PAIR(mark2to7),        FINDER_PAIR(mark2to7_for_round),
+    FINDER_PAIR(mark2to7_for_ends), FINDER_PAIR(mark2_or_3),
+    FINDER_PAIR(mark4to7),        FINDER_PAIR(mark2to7_or_slash_at4_end_punct),
 };
 
 // Every digit between two "$": "$2$" and "$3$" are short gaps, "$4$" to "$7$"
@@ -172,12 +172,12 @@ TEST(GapMarkers, EachTagBeforeALongGap) {
     const char* tag;
     Pair pair;
   } kTags[] = {
-      {"wf", SKELETON_PAIR(wf_mark4to7)},   {"wky", SKELETON_PAIR(wky_mark4to7)},
-      {"wiy", SKELETON_PAIR(wiy_mark4to7)}, {"ws", SKELETON_PAIR(ws_mark4to7)},
-      {"wp", SKELETON_PAIR(wp_mark4to7)},   {"wzy", SKELETON_PAIR(wzy_mark4to7)},
-      {"wly", SKELETON_PAIR(wly_mark4to7)}, {"wfy", SKELETON_PAIR(wfy_mark4to7)},
-      {"wj", SKELETON_PAIR(wj_mark4to7)},   {"ww", SKELETON_PAIR(ww_mark4to7)},
-      {"wt", SKELETON_PAIR(wt_mark4to7)},
+      {"wf", FINDER_PAIR(wf_mark4to7)},   {"wky", FINDER_PAIR(wky_mark4to7)},
+      {"wiy", FINDER_PAIR(wiy_mark4to7)}, {"ws", FINDER_PAIR(ws_mark4to7)},
+      {"wp", FINDER_PAIR(wp_mark4to7)},   {"wzy", FINDER_PAIR(wzy_mark4to7)},
+      {"wly", FINDER_PAIR(wly_mark4to7)}, {"wfy", FINDER_PAIR(wfy_mark4to7)},
+      {"wj", FINDER_PAIR(wj_mark4to7)},   {"ww", FINDER_PAIR(ww_mark4to7)},
+      {"wt", FINDER_PAIR(wt_mark4to7)},
   };
   for (const auto& t : kTags) {
     const std::string tag = t.tag;

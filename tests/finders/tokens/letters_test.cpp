@@ -10,21 +10,21 @@
 
 #include "finders/tokens/marks.h"
 #include "finders/tokens/pos_tags.h"
-#include "tests/finders/tokens/skeleton_cases.h"
+#include "tests/finders/finder_cases.h"
 
 namespace annotate {
 namespace {
 
-using skeleton_cases::Case;
-using skeleton_cases::Pair;
-using skeleton_cases::token;
+using finder_cases::Case;
+using finder_cases::Pair;
+using finder_cases::token;
 
 const Pair kSecondLetter{"find_second_letter_in_wb_wky_wkz_wm_wp", &find_second_letter_in_wb_wky_wkz_wm_wp,
                          nullptr};
 
 class LetterCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LetterCases, ListTheLetterInsideTheTag) { skeleton_cases::expect_case(GetParam()); }
+TEST_P(LetterCases, ListTheLetterInsideTheTag) { finder_cases::expect_case(GetParam()); }
 
 // "/" at 0, the tag at 9; two tokens put the second "/" at 13.
 const std::string kRztWkz = token("rzt") + "$" + token("wkz") + "$";
@@ -32,69 +32,69 @@ const std::string kRztWkz = token("rzt") + "$" + token("wkz") + "$";
 const Case kCases[] = {
     {"ulian: its n is listed twice",
      token("ulian") + "$",
-     {{SKELETON_PAIR(a_in_ulian), {12}},
-      {SKELETON_PAIR(n_in_ulian), {13}},
-      {SKELETON_PAIR(n_in_an_vn_wn), {13}},
-      {SKELETON_PAIR(a_in_pba), {}}}},
+     {{FINDER_PAIR(a_in_ulian), {12}},
+      {FINDER_PAIR(n_in_ulian), {13}},
+      {FINDER_PAIR(n_in_an_vn_wn), {13}},
+      {FINDER_PAIR(a_in_pba), {}}}},
     {"delete: every family letter of the word",
      token("delete") + "$",
-     {{SKELETON_PAIR(d_in_delete), {9}},
-      {SKELETON_PAIR(e_second_in_delete), {10}},
-      {SKELETON_PAIR(e_fourth_in_delete), {12}},
-      {SKELETON_PAIR(t_in_delete), {13}},
-      {SKELETON_PAIR(e_sixth_in_delete), {14}}}},
+     {{FINDER_PAIR(d_in_delete), {9}},
+      {FINDER_PAIR(e_second_in_delete), {10}},
+      {FINDER_PAIR(e_fourth_in_delete), {12}},
+      {FINDER_PAIR(t_in_delete), {13}},
+      {FINDER_PAIR(e_sixth_in_delete), {14}}}},
     {"delete cut short gives no letter",
      token("delet"),
-     {{SKELETON_PAIR(d_in_delete), {}}, {SKELETON_PAIR(e_second_in_delete), {}}, {SKELETON_PAIR(t_in_delete), {}}}},
+     {{FINDER_PAIR(d_in_delete), {}}, {FINDER_PAIR(e_second_in_delete), {}}, {FINDER_PAIR(t_in_delete), {}}}},
     {"uyy: a second and a third y",
      token("uyy") + "$",
-     {{SKELETON_PAIR(y_second_in_tags), {10}}, {SKELETON_PAIR(y_third_in_tags), {11}}}},
+     {{FINDER_PAIR(y_second_in_tags), {10}}, {FINDER_PAIR(y_third_in_tags), {11}}}},
     {"nrf: its r and its f",
      token("nrf") + "$",
-     {{SKELETON_PAIR(r_second_in_nr_rr), {10}}, {SKELETON_PAIR(f_in_nrf_nsf), {11}}}},
-    {"url", token("url") + "$", {{SKELETON_PAIR(u_in_url), {9}}}},
+     {{FINDER_PAIR(r_second_in_nr_rr), {10}}, {FINDER_PAIR(f_in_nrf_nsf), {11}}}},
+    {"url", token("url") + "$", {{FINDER_PAIR(u_in_url), {9}}}},
     {"URL: a u that no POS-tag list holds",
      token("URL") + "$",
-     {{SKELETON_PAIR(u_in_url), {9}}, {SKELETON_PAIR(u), {}}}},
-    {"Url", token("Url") + "$", {{SKELETON_PAIR(u_in_url), {}}}},
-    {"xu", token("xu") + "$", {{SKELETON_PAIR(u_in_xu), {10}}, {SKELETON_PAIR(u), {10}}}},
+     {{FINDER_PAIR(u_in_url), {9}}, {FINDER_PAIR(u), {}}}},
+    {"Url", token("Url") + "$", {{FINDER_PAIR(u_in_url), {}}}},
+    {"xu", token("xu") + "$", {{FINDER_PAIR(u_in_xu), {10}}, {FINDER_PAIR(u), {10}}}},
     {"XU: a u that no POS-tag list holds",
      token("XU") + "$",
-     {{SKELETON_PAIR(u_in_xu), {10}}, {SKELETON_PAIR(u), {}}, {SKELETON_PAIR(xu), {}}}},
-    {"Xu and xU", token("Xu") + "$" + token("xU"), {{SKELETON_PAIR(u_in_xu), {}}}},
+     {{FINDER_PAIR(u_in_xu), {10}}, {FINDER_PAIR(u), {}}, {FINDER_PAIR(xu), {}}}},
+    {"Xu and xU", token("Xu") + "$" + token("xU"), {{FINDER_PAIR(u_in_xu), {}}}},
     {"ad running into elete: the d in two lists",
      "adelete",
-     {{SKELETON_PAIR(d_second_in_tags), {1}}, {SKELETON_PAIR(d_in_delete), {1}}}},
+     {{FINDER_PAIR(d_second_in_tags), {1}}, {FINDER_PAIR(d_in_delete), {1}}}},
     {"x running into url: the u in two lists",
      "xurl",
-     {{SKELETON_PAIR(u_in_xu), {1}}, {SKELETON_PAIR(u_in_url), {1}}}},
+     {{FINDER_PAIR(u_in_xu), {1}}, {FINDER_PAIR(u_in_url), {1}}}},
     {"rzt and wkz: z in second and third place, the k after a w",
      kRztWkz,
-     {{SKELETON_PAIR(z_in_tags), {10, 24}},
+     {{FINDER_PAIR(z_in_tags), {10, 24}},
       {kSecondLetter, {23}},
-      {SKELETON_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {22}}}},
+      {FINDER_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {22}}}},
     {"rzt and the nested 1kz: a k, but no w",
      token("rzt") + "$" + token("1kz") + "$",
-     {{SKELETON_PAIR(k_in_1ky_1kz_wky_wkz), {23}},
-      {SKELETON_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {}},
+     {{FINDER_PAIR(k_in_1ky_1kz_wky_wkz), {23}},
+      {FINDER_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {}},
       {kSecondLetter, {}},
-      {SKELETON_PAIR(z_in_tags), {10, 24}}}},
+      {FINDER_PAIR(z_in_tags), {10, 24}}}},
     {"the two z lists interleave",
      "wkz$rz$0yz$nz",
-     {{SKELETON_PAIR(z_in_tags), {2, 5, 9, 12}}}},
+     {{FINDER_PAIR(z_in_tags), {2, 5, 9, 12}}}},
     {"no z inside a tag",
      token("z") + "$" + token("n"),
-     {{SKELETON_PAIR(z_in_tags), {}}, {SKELETON_PAIR(z), {9}}}},
+     {{FINDER_PAIR(z_in_tags), {}}, {FINDER_PAIR(z), {9}}}},
     {"the five w tags",
      "wb$wky$wkz$wm$wp$wk",
-     {{kSecondLetter, {1, 4, 8, 12, 15}}, {SKELETON_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {0, 3, 7, 11, 14}}}},
+     {{kSecondLetter, {1, 4, 8, 12, 15}}, {FINDER_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {0, 3, 7, 11, 14}}}},
     {"wk at the end",
      token("wk"),
-     {{SKELETON_PAIR(k_in_1ky_1kz_wky_wkz), {}}, {SKELETON_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {}}}},
+     {{FINDER_PAIR(k_in_1ky_1kz_wky_wkz), {}}, {FINDER_PAIR(wb_or_wky_or_wkz_or_wm_or_wp), {}}}},
     {"ulia at the end",
      token("ulia"),
-     {{SKELETON_PAIR(a_in_ulian), {}}, {SKELETON_PAIR(n_in_ulian), {}}, {SKELETON_PAIR(ulian), {}}}},
-    {"the empty text", "", {{SKELETON_PAIR(z_in_tags), {}}, {kSecondLetter, {}}}},
+     {{FINDER_PAIR(a_in_ulian), {}}, {FINDER_PAIR(n_in_ulian), {}}, {FINDER_PAIR(ulian), {}}}},
+    {"the empty text", "", {{FINDER_PAIR(z_in_tags), {}}, {kSecondLetter, {}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, LetterCases, ::testing::ValuesIn(kCases));

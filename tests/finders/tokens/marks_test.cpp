@@ -8,74 +8,74 @@
 #include <string>
 
 #include "finders/tokens/pos_tags.h"
-#include "tests/finders/tokens/skeleton_cases.h"
+#include "tests/finders/finder_cases.h"
 
 namespace annotate {
 namespace {
 
-using skeleton_cases::Case;
-using skeleton_cases::Pair;
-using skeleton_cases::token;
+using finder_cases::Case;
+using finder_cases::Pair;
+using finder_cases::token;
 
 class MarkCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(MarkCases, ListTheFirstByteOfTheLiteral) { skeleton_cases::expect_case(GetParam()); }
+TEST_P(MarkCases, ListTheFirstByteOfTheLiteral) { finder_cases::expect_case(GetParam()); }
 
 const Case kCases[] = {
     {"wfy: a wf that the book-title list takes out again",
      token("wfy") + "$",
-     {{SKELETON_PAIR(wf), {9}},
-      {SKELETON_PAIR(wfy), {9}},
-      {SKELETON_PAIR(wfy_or_wfz), {9}},
-      {SKELETON_PAIR(bracket_tags), {9}}}},
-    {"8j is no wj", token("8j"), {{SKELETON_PAIR(8j), {9}}, {SKELETON_PAIR(wj), {}}}},
-    {"wj is no 8j", token("wj"), {{SKELETON_PAIR(wj), {9}}, {SKELETON_PAIR(8j), {}}}},
-    {"www: overlapping matches", "www", {{SKELETON_PAIR(ww), {0, 1}}}},
+     {{FINDER_PAIR(wf), {9}},
+      {FINDER_PAIR(wfy), {9}},
+      {FINDER_PAIR(wfy_or_wfz), {9}},
+      {FINDER_PAIR(bracket_tags), {9}}}},
+    {"8j is no wj", token("8j"), {{FINDER_PAIR(8j), {9}}, {FINDER_PAIR(wj), {}}}},
+    {"wj is no 8j", token("wj"), {{FINDER_PAIR(wj), {9}}, {FINDER_PAIR(8j), {}}}},
+    {"www: overlapping matches", "www", {{FINDER_PAIR(ww), {0, 1}}}},
     {"wk at the end",
      token("wk"),
-     {{SKELETON_PAIR(wkz), {}}, {SKELETON_PAIR(wky), {}}, {SKELETON_PAIR(wky_or_wkz), {}}}},
+     {{FINDER_PAIR(wkz), {}}, {FINDER_PAIR(wky), {}}, {FINDER_PAIR(wky_or_wkz), {}}}},
     {"wiy is no bracket of the bracket list",
      "wiy",
-     {{SKELETON_PAIR(wiy), {0}}, {SKELETON_PAIR(wiy_or_wyz), {0}}, {SKELETON_PAIR(bracket_tags), {}}}},
+     {{FINDER_PAIR(wiy), {0}}, {FINDER_PAIR(wiy_or_wyz), {0}}, {FINDER_PAIR(bracket_tags), {}}}},
     {"wyz is no bracket of the bracket list",
      "wyz",
-     {{SKELETON_PAIR(wyz), {0}}, {SKELETON_PAIR(wiy_or_wyz), {0}}, {SKELETON_PAIR(bracket_tags), {}}}},
-    {"0yz", "0yz", {{SKELETON_PAIR(0yz), {0}}, {SKELETON_PAIR(0iy_or_0yz), {0}}, {SKELETON_PAIR(wyz), {}}}},
+     {{FINDER_PAIR(wyz), {0}}, {FINDER_PAIR(wiy_or_wyz), {0}}, {FINDER_PAIR(bracket_tags), {}}}},
+    {"0yz", "0yz", {{FINDER_PAIR(0yz), {0}}, {FINDER_PAIR(0iy_or_0yz), {0}}, {FINDER_PAIR(wyz), {}}}},
     {"1kz",
      "1kz",
-     {{SKELETON_PAIR(1kz), {0}},
-      {SKELETON_PAIR(1ky_or_1kz), {0}},
-      {SKELETON_PAIR(digit_bracket_tags), {0}},
-      {SKELETON_PAIR(wkz), {}}}},
+     {{FINDER_PAIR(1kz), {0}},
+      {FINDER_PAIR(1ky_or_1kz), {0}},
+      {FINDER_PAIR(digit_bracket_tags), {0}},
+      {FINDER_PAIR(wkz), {}}}},
     {"n before a gap marker marked g",
      token("n") + "g3$",
-     {{SKELETON_PAIR(gmark1to7), {10}},
-      {SKELETON_PAIR(gmark2to7_or_imark2to7), {10}},
-      {SKELETON_PAIR(imark1to7), {}},
-      {SKELETON_PAIR(ng), {9}}}},
+     {{FINDER_PAIR(gmark1to7), {10}},
+      {FINDER_PAIR(gmark2to7_or_imark2to7), {10}},
+      {FINDER_PAIR(imark1to7), {}},
+      {FINDER_PAIR(ng), {9}}}},
     {"i2$ at the start",
      "i2$",
-     {{SKELETON_PAIR(imark1to7), {0}}, {SKELETON_PAIR(gmark2to7_or_imark2to7), {0}}, {SKELETON_PAIR(gmark1to7), {}}}},
+     {{FINDER_PAIR(imark1to7), {0}}, {FINDER_PAIR(gmark2to7_or_imark2to7), {0}}, {FINDER_PAIR(gmark1to7), {}}}},
     {"g1$: a digit that is never marked",
      "g1$",
-     {{SKELETON_PAIR(gmark1to7), {0}}, {SKELETON_PAIR(gmark2to7_or_imark2to7), {}}}},
+     {{FINDER_PAIR(gmark1to7), {0}}, {FINDER_PAIR(gmark2to7_or_imark2to7), {}}}},
     {"i1$: a digit that is never marked",
      "i1$",
-     {{SKELETON_PAIR(imark1to7), {0}}, {SKELETON_PAIR(gmark2to7_or_imark2to7), {}}}},
+     {{FINDER_PAIR(imark1to7), {0}}, {FINDER_PAIR(gmark2to7_or_imark2to7), {}}}},
     {"g8$, i0$ and a g2 cut by the end",
      "g8$i0$g2",
-     {{SKELETON_PAIR(gmark1to7), {}}, {SKELETON_PAIR(imark1to7), {}}, {SKELETON_PAIR(gmark2to7_or_imark2to7), {}}}},
-    {"$0$", "$0$", {{SKELETON_PAIR(mark0), {0}}}},
-    {"$1$ and $00$", "$1$$00$", {{SKELETON_PAIR(mark0), {}}}},
+     {{FINDER_PAIR(gmark1to7), {}}, {FINDER_PAIR(imark1to7), {}}, {FINDER_PAIR(gmark2to7_or_imark2to7), {}}}},
+    {"$0$", "$0$", {{FINDER_PAIR(mark0), {0}}}},
+    {"$1$ and $00$", "$1$$00$", {{FINDER_PAIR(mark0), {}}}},
     {"a class total after the tag m, before a gap marker",
      "m1180$2$",
-     {{SKELETON_PAIR(class_total_codes), {1}}}},
-    {"two class totals in a row", "11801280", {{SKELETON_PAIR(class_total_codes), {0, 4}}}},
-    {"a class total inside a longer run of digits", "11180", {{SKELETON_PAIR(class_total_codes), {1}}}},
+     {{FINDER_PAIR(class_total_codes), {1}}}},
+    {"two class totals in a row", "11801280", {{FINDER_PAIR(class_total_codes), {0, 4}}}},
+    {"a class total inside a longer run of digits", "11180", {{FINDER_PAIR(class_total_codes), {1}}}},
     {"no item class, or not ending in 80",
      "1780$3180$7180$1181$1118",
-     {{SKELETON_PAIR(class_total_codes), {}}}},
-    {"the first three digits of a total at the end", "m118", {{SKELETON_PAIR(class_total_codes), {}}}},
+     {{FINDER_PAIR(class_total_codes), {}}}},
+    {"the first three digits of a total at the end", "m118", {{FINDER_PAIR(class_total_codes), {}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, MarkCases, ::testing::ValuesIn(kCases));
@@ -88,13 +88,13 @@ TEST(NestingMarks, NestedTagIsNoPlainTag) {
     Pair nested_pair;
     Pair plain_pair;
   } kForms[] = {
-      {"8j", SKELETON_PAIR(8j), SKELETON_PAIR(wj)},   {"5w", SKELETON_PAIR(5w), SKELETON_PAIR(ww)},
-      {"7t", SKELETON_PAIR(7t), SKELETON_PAIR(wt)},   {"2j", SKELETON_PAIR(2j), SKELETON_PAIR(wj)},
-      {"9w", SKELETON_PAIR(9w), SKELETON_PAIR(ww)},   {"6t", SKELETON_PAIR(6t), SKELETON_PAIR(wt)},
-      {"0yz", SKELETON_PAIR(0yz), SKELETON_PAIR(wyz)}, {"0iy", SKELETON_PAIR(0iy), SKELETON_PAIR(wiy)},
-      {"1kz", SKELETON_PAIR(1kz), SKELETON_PAIR(wkz)}, {"1ky", SKELETON_PAIR(1ky), SKELETON_PAIR(wky)},
-      {"3iz", SKELETON_PAIR(3iz), SKELETON_PAIR(wiz)}, {"3zy", SKELETON_PAIR(3zy), SKELETON_PAIR(wzy)},
-      {"4lz", SKELETON_PAIR(4lz), SKELETON_PAIR(wlz)}, {"4ly", SKELETON_PAIR(4ly), SKELETON_PAIR(wly)},
+      {"8j", FINDER_PAIR(8j), FINDER_PAIR(wj)},   {"5w", FINDER_PAIR(5w), FINDER_PAIR(ww)},
+      {"7t", FINDER_PAIR(7t), FINDER_PAIR(wt)},   {"2j", FINDER_PAIR(2j), FINDER_PAIR(wj)},
+      {"9w", FINDER_PAIR(9w), FINDER_PAIR(ww)},   {"6t", FINDER_PAIR(6t), FINDER_PAIR(wt)},
+      {"0yz", FINDER_PAIR(0yz), FINDER_PAIR(wyz)}, {"0iy", FINDER_PAIR(0iy), FINDER_PAIR(wiy)},
+      {"1kz", FINDER_PAIR(1kz), FINDER_PAIR(wkz)}, {"1ky", FINDER_PAIR(1ky), FINDER_PAIR(wky)},
+      {"3iz", FINDER_PAIR(3iz), FINDER_PAIR(wiz)}, {"3zy", FINDER_PAIR(3zy), FINDER_PAIR(wzy)},
+      {"4lz", FINDER_PAIR(4lz), FINDER_PAIR(wlz)}, {"4ly", FINDER_PAIR(4ly), FINDER_PAIR(wly)},
   };
   for (const auto& f : kForms) {
     const std::string text = token(f.nested) + "$";

@@ -7,75 +7,75 @@
 #include <string>
 #include <vector>
 
-#include "tests/finders/tokens/skeleton_cases.h"
+#include "tests/finders/finder_cases.h"
 
 namespace annotate {
 namespace {
 
-using skeleton_cases::Case;
-using skeleton_cases::skeleton;
-using skeleton_cases::token;
+using finder_cases::Case;
+using finder_cases::skeleton;
+using finder_cases::token;
 
 class PosTagCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(PosTagCases, ListEveryMatchAtTheTagsFirstLetter) { skeleton_cases::expect_case(GetParam()); }
+TEST_P(PosTagCases, ListEveryMatchAtTheTagsFirstLetter) { finder_cases::expect_case(GetParam()); }
 
 const Case kCases[] = {
     {"nr1: the shorter tags match at its first letter",
      token("nr1") + "$",
-     {{SKELETON_PAIR(n), {9}},
-      {SKELETON_PAIR(n_family), {9}},
-      {SKELETON_PAIR(nr), {9}},
-      {SKELETON_PAIR(nr1), {9}},
-      {SKELETON_PAIR(nr2), {}},
-      {SKELETON_PAIR(nrj), {}},
-      {SKELETON_PAIR(nrf), {}},
-      {SKELETON_PAIR(r), {10}}}},
+     {{FINDER_PAIR(n), {9}},
+      {FINDER_PAIR(n_family), {9}},
+      {FINDER_PAIR(nr), {9}},
+      {FINDER_PAIR(nr1), {9}},
+      {FINDER_PAIR(nr2), {}},
+      {FINDER_PAIR(nrj), {}},
+      {FINDER_PAIR(nrf), {}},
+      {FINDER_PAIR(r), {10}}}},
     {"ulian holds an a, an an and an n",
      token("ulian") + "$",
-     {{SKELETON_PAIR(u), {9}},
-      {SKELETON_PAIR(u_family), {9}},
-      {SKELETON_PAIR(ulian), {9}},
-      {SKELETON_PAIR(a), {12}},
-      {SKELETON_PAIR(an), {12}},
-      {SKELETON_PAIR(n), {13}},
-      {SKELETON_PAIR(ng), {}}}},
+     {{FINDER_PAIR(u), {9}},
+      {FINDER_PAIR(u_family), {9}},
+      {FINDER_PAIR(ulian), {9}},
+      {FINDER_PAIR(a), {12}},
+      {FINDER_PAIR(an), {12}},
+      {FINDER_PAIR(n), {13}},
+      {FINDER_PAIR(ng), {}}}},
     {"udeng ends in ng",
      token("udeng") + "$",
-     {{SKELETON_PAIR(udeng), {9}}, {SKELETON_PAIR(ng), {12}}, {SKELETON_PAIR(ude1), {}}}},
+     {{FINDER_PAIR(udeng), {9}}, {FINDER_PAIR(ng), {12}}, {FINDER_PAIR(ude1), {}}}},
     {"delete: one y-family token at its d, and its letters",
      token("delete") + "$",
-     {{SKELETON_PAIR(y_family_or_delete), {9}},
-      {SKELETON_PAIR(d), {9}},
-      {SKELETON_PAIR(e), {10, 12, 14}},
-      {SKELETON_PAIR(t), {13}}}},
+     {{FINDER_PAIR(y_family_or_delete), {9}},
+      {FINDER_PAIR(d), {9}},
+      {FINDER_PAIR(e), {10, 12, 14}},
+      {FINDER_PAIR(t), {13}}}},
     {"delete cut short is no y-family token",
      token("delet"),
-     {{SKELETON_PAIR(y_family_or_delete), {}}, {SKELETON_PAIR(d), {9}}}},
+     {{FINDER_PAIR(y_family_or_delete), {}}, {FINDER_PAIR(d), {9}}}},
     {"url in lower case",
      token("url") + "$",
-     {{SKELETON_PAIR(url), {9}}, {SKELETON_PAIR(x_family_or_url), {9}}, {SKELETON_PAIR(u), {9}}}},
+     {{FINDER_PAIR(url), {9}}, {FINDER_PAIR(x_family_or_url), {9}}, {FINDER_PAIR(u), {9}}}},
     {"URL in upper case: no u",
      token("URL") + "$",
-     {{SKELETON_PAIR(url), {9}}, {SKELETON_PAIR(x_family_or_url), {9}}, {SKELETON_PAIR(u), {}}}},
+     {{FINDER_PAIR(url), {9}}, {FINDER_PAIR(x_family_or_url), {9}}, {FINDER_PAIR(u), {}}}},
     {"Url with mixed case is no url tag",
      token("Url") + "$",
-     {{SKELETON_PAIR(url), {}}, {SKELETON_PAIR(x_family_or_url), {}}, {SKELETON_PAIR(u), {}}}},
+     {{FINDER_PAIR(url), {}}, {FINDER_PAIR(x_family_or_url), {}}, {FINDER_PAIR(u), {}}}},
     {"uRL with mixed case is no url tag",
      token("uRL") + "$",
-     {{SKELETON_PAIR(url), {}}, {SKELETON_PAIR(x_family_or_url), {}}, {SKELETON_PAIR(u), {9}}}},
-    {"a lone n", "n", {{SKELETON_PAIR(n), {0}}, {SKELETON_PAIR(nr), {}}}},
-    {"xxi: overlapping alternatives", "xxi", {{SKELETON_PAIR(xi_or_xx), {0, 1}}}},
-    {"rrr: overlapping matches", "rrr", {{SKELETON_PAIR(ri_or_rr), {0, 1}}}},
+     {{FINDER_PAIR(url), {}}, {FINDER_PAIR(x_family_or_url), {}}, {FINDER_PAIR(u), {9}}}},
+    {"a lone n", "n", {{FINDER_PAIR(n), {0}}, {FINDER_PAIR(nr), {}}}},
+    {"xxi: overlapping alternatives", "xxi", {{FINDER_PAIR(xi_or_xx), {0, 1}}}},
+    {"rrr: overlapping matches", "rrr", {{FINDER_PAIR(ri_or_rr), {0, 1}}}},
     {"wky, wkz, and wk cut by the end",
      token("wky") + "$" + token("wkz") + "$" + token("wk"),
-     {{SKELETON_PAIR(wky_or_wkz_for_families), {9, 22}}}},
+     {{FINDER_PAIR(wky_or_wkz_for_families), {9, 22}}}},
     {"every b, k, m and p, inside tags too",
      "wb$wky$wkz$wm$wp$pba$pbei",
-     {{SKELETON_PAIR(b_or_k_or_m_or_p), {1, 4, 8, 12, 15, 17, 18, 21, 22}}}},
+     {{FINDER_PAIR(b_or_k_or_m_or_p), {1, 4, 8, 12, 15, 17, 18, 21, 22}}}},
     {"wh and wb are tags of their own",
      skeleton({"wh", "wb"}),
-     {{SKELETON_PAIR(wh), {9}}, {SKELETON_PAIR(wb), {21}}, {SKELETON_PAIR(h), {10}}, {SKELETON_PAIR(b), {22}}}},
+     {{FINDER_PAIR(wh), {9}}, {FINDER_PAIR(wb), {21}}, {FINDER_PAIR(h), {10}}, {FINDER_PAIR(b), {22}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, PosTagCases, ::testing::ValuesIn(kCases));
@@ -86,15 +86,15 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, PosTagCases, ::testing::ValuesIn(kCases));
 struct MarkPair {
   const char* tag;
   char mark;
-  skeleton_cases::Pair pair;
+  finder_cases::Pair pair;
 };
 
 const MarkPair kMarkPairs[] = {
-    {"n", 'g', SKELETON_PAIR(ng)},        {"v", 'g', SKELETON_PAIR(vg)},
-    {"a", 'g', SKELETON_PAIR(ag)},        {"t", 'g', SKELETON_PAIR(tg)},
-    {"m", 'g', SKELETON_PAIR(mg)},        {"r", 'g', SKELETON_PAIR(rg)},
-    {"r", 'i', SKELETON_PAIR(ri_or_rr)},  {"v", 'i', SKELETON_PAIR(vi)},
-    {"x", 'i', SKELETON_PAIR(xi_or_xx)},  {"c", 'i', SKELETON_PAIR(cc_or_ci)},
+    {"n", 'g', FINDER_PAIR(ng)},        {"v", 'g', FINDER_PAIR(vg)},
+    {"a", 'g', FINDER_PAIR(ag)},        {"t", 'g', FINDER_PAIR(tg)},
+    {"m", 'g', FINDER_PAIR(mg)},        {"r", 'g', FINDER_PAIR(rg)},
+    {"r", 'i', FINDER_PAIR(ri_or_rr)},  {"v", 'i', FINDER_PAIR(vi)},
+    {"x", 'i', FINDER_PAIR(xi_or_xx)},  {"c", 'i', FINDER_PAIR(cc_or_ci)},
 };
 
 TEST(PosTagFinders, TagBeforeANestedGapMarkerFormsALetterPair) {

@@ -6,35 +6,35 @@
 #include "finders/tokens/letters.h"
 #include "finders/tokens/marks.h"
 #include "finders/tokens/pos_tags.h"
-#include "tests/finders/tokens/skeleton_cases.h"
+#include "tests/finders/finder_cases.h"
 
 namespace annotate {
 namespace {
 
-using skeleton_cases::Case;
+using finder_cases::Case;
 
-const std::string kSentence = skeleton_cases::skeleton({"ri", "v", "ule", "m", "q", "n", "wj"});
+const std::string kSentence = finder_cases::skeleton({"ri", "v", "ule", "m", "q", "n", "wj"});
 
 TEST(SevenTokenSentence, TokensFamiliesAndItsEnd) {
-  skeleton_cases::expect_case(
+  finder_cases::expect_case(
       {"the seven-token sentence",
        kSentence,
-       {{SKELETON_PAIR(slash_for_tokens), {0, 12, 23, 36, 47, 58, 69}},
-        {SKELETON_PAIR(end_punct_or_wm_or_tag_mark4to7), {78}},
-        {SKELETON_PAIR(wj), {78}},
-        {SKELETON_PAIR(r), {9}},
-        {SKELETON_PAIR(ri_or_rr), {9}},
-        {SKELETON_PAIR(r_second_in_nr_rr), {}},
-        {SKELETON_PAIR(v_family), {21}},
-        {SKELETON_PAIR(u_family), {32}},
-        {SKELETON_PAIR(ule), {32}},
-        {SKELETON_PAIR(m), {45}},
-        {SKELETON_PAIR(q_family), {56}},
-        {SKELETON_PAIR(n_family), {67}},
-        {SKELETON_PAIR(e), {34}},
-        {SKELETON_PAIR(e_in_pbei_udeng_ule), {34}},
-        {SKELETON_PAIR(mark2_or_3), {}},
-        {SKELETON_PAIR(mark4to7), {}}}});
+       {{FINDER_PAIR(slash_for_tokens), {0, 12, 23, 36, 47, 58, 69}},
+        {FINDER_PAIR(end_punct_or_wm_or_tag_mark4to7), {78}},
+        {FINDER_PAIR(wj), {78}},
+        {FINDER_PAIR(r), {9}},
+        {FINDER_PAIR(ri_or_rr), {9}},
+        {FINDER_PAIR(r_second_in_nr_rr), {}},
+        {FINDER_PAIR(v_family), {21}},
+        {FINDER_PAIR(u_family), {32}},
+        {FINDER_PAIR(ule), {32}},
+        {FINDER_PAIR(m), {45}},
+        {FINDER_PAIR(q_family), {56}},
+        {FINDER_PAIR(n_family), {67}},
+        {FINDER_PAIR(e), {34}},
+        {FINDER_PAIR(e_in_pbei_udeng_ule), {34}},
+        {FINDER_PAIR(mark2_or_3), {}},
+        {FINDER_PAIR(mark4to7), {}}}});
 }
 
 TEST(SevenTokenSentence, TailTokenFourBytesAfterTheLastTagsFirstLetter) {

@@ -1,5 +1,5 @@
-// Cases over small tag skeletons: a text and what each of several finder
-// pairs lists in it.
+// Cases of finder pairs: a text and what each of several finder pairs lists
+// in it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "core/text.h"
 
-namespace annotate::skeleton_cases {
+namespace annotate::finder_cases {
 
 // One finder pair; `count` is null for a finder without a count twin.
 struct Pair {
@@ -22,8 +22,8 @@ struct Pair {
 };
 
 // The pair find_<word> / count_<word>.
-#define SKELETON_PAIR(word) \
-  ::annotate::skeleton_cases::Pair { "find_" #word, &find_##word, &count_##word }
+#define FINDER_PAIR(word) \
+  ::annotate::finder_cases::Pair { "find_" #word, &find_##word, &count_##word }
 
 struct Expect {
   Pair pair;
@@ -64,4 +64,4 @@ inline void expect_case(const Case& c) {
   }
 }
 
-}  // namespace annotate::skeleton_cases
+}  // namespace annotate::finder_cases
