@@ -111,6 +111,18 @@ TEST(EndToEnd, AnOutputFileThatCannotBeWrittenIsSaidAndTheOthersAreWritten) {
   EXPECT_EQ(annotated.response, "1");
 }
 
+TEST(EndToEnd, AReadOnlySignalFileIsSaid) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes a read-only file";
+  const ProgramRun run =
+      run_program(gbk(kOverview), {test_support::file("应答信号d.txt", "0", std::filesystem::perms::owner_read)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.ends_with("6,创建文件失败！"));
+  EXPECT_THAT(run.err, HasSubstr("应答信号d.txt"));
+  EXPECT_EQ(run.response, "0");
+  EXPECT_EQ(run.parameters, "6,");
+  EXPECT_EQ(run.annotated->size(), 99u);
+}
+
 TEST(EndToEnd, AReadOnlyDirectoryGetsNoFileAndTheRunEnds) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only directory";
   const ProgramRun run = run_program(gbk(kOverview), {test_support::directory(".", std::filesystem::perms::owner_read |
