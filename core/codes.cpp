@@ -6,6 +6,10 @@
 #include "core/positions.h"
 
 namespace annotate {
+
+void add_code_vector(std::vector<int>& sum, std::span<const int> vector) {
+  for (std::size_t t = 0; t < sum.size() && t < vector.size(); ++t) sum[t] += vector[t];
+}
 namespace {
 
 // The values a code vector writes at a hit and at a miss.

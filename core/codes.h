@@ -22,6 +22,10 @@
 
 namespace annotate {
 
+// Adds a code vector into `sum` element by element; a vector that gave no
+// result (or a shorter one) adds nothing where it has no entry.
+void add_code_vector(std::vector<int>& sum, std::span<const int> vector);
+
 // code at a hit, 0 at a miss; no result for an empty base list.
 std::vector<int> mark_code_at_hits(std::span<const int> pos, std::span<const int> sel, int code);
 

@@ -50,7 +50,7 @@ std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<con
   std::string digits;
   for (auto list : {a, b, c}) {
     char ten[16];
-    const unsigned long value = i < list.size() ? list[i] : 0;
+    const unsigned long value = value_or_zero(list, i);
     std::snprintf(ten, sizeof ten, "%010lu", value);
     digits += ten;
   }

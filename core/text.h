@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ inline std::string_view as_chars(TextView t) {
 }
 
 inline std::string to_string(TextView t) { return std::string(as_chars(t)); }
+
+// Entry i of a per-token or per-sentence array, or 0 where the array has none.
+template <class Values>
+std::ranges::range_value_t<Values> value_or_zero(const Values& values, std::size_t i) {
+  return i < std::ranges::size(values) ? values[i] : std::ranges::range_value_t<Values>{};
+}
 
 // The length of a text as the int that positions are kept in. Texts of the run
 // are a few thousand bytes; this is the one place that narrows.

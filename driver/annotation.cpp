@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/strings.h"
+#include "driver/trace.h"
 #include "platform/file.h"
 
 namespace annotate {
@@ -77,9 +78,7 @@ void fill_word_blanks(std::string& syntax, std::span<const int> slash_pos, std::
 
 std::string token_count_fields(const Run& run) {
   std::string fields;
-  for (int k = 0; k < run.n036 && static_cast<std::size_t>(k) < run.p003.size(); ++k) {
-    fields += std::to_string(run.p003[static_cast<std::size_t>(k)]) + ",";
-  }
+  for (const int field : run.p003) fields += std::to_string(field) + ",";
   return fields;
 }
 
@@ -100,10 +99,7 @@ void annotate_text(Run& run) {
   run.console.text(run.str08i);
 
   run.console.label("---------------------p003[]------------------");
-  for (int k = 0; k < run.n036 && static_cast<std::size_t>(k) < run.p003.size(); ++k) {
-    run.console.number(run.p003[static_cast<std::size_t>(k)]);
-    run.console.label("-----------");
-  }
+  print_values(run.console, run.p003, "-----------");
   run.console.label("-----------------n036-------------------");
   run.console.number(run.n036);
   run.console.label("--------------把数组以编写的形式存入字符串中----如字符串：“int p003[800]={13,1,0}”-----");

@@ -159,7 +159,7 @@ void select_families(Run& run) {
       if (tag.family != family.letter) continue;
       const Positions tag_list = remove_listed_positions(tag.tag(skeleton), union_of(tag.longer, skeleton));
       const std::vector<int> codes = mark_code_at_hits_text(tag_list, selection, skeleton, tag.code);
-      for (std::size_t i = 0; i < fine.size() && i < codes.size(); ++i) fine[i] += codes[i];
+      add_code_vector(fine, codes);
     }
   }
 }

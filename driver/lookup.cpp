@@ -1,7 +1,6 @@
 #include "driver/lookup.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/strings.h"
 
@@ -23,12 +22,11 @@ constexpr Pass kPasses[] = {
     {&Run::str0a0, &Run::rr036r, &Run::syntax_all_coarse, &Run::v07, false, true},
 };
 
-std::uint32_t entry(const std::vector<std::uint32_t>& numbers, int k) {
-  return k >= 0 && static_cast<std::size_t>(k) < numbers.size() ? numbers[static_cast<std::size_t>(k)] : 0;
-}
+int entry(const std::vector<int>& values, int k) { return value_or_zero(values, static_cast<std::size_t>(k)); }
 
-int entry(const std::vector<int>& values, int k) {
-  return k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)] : 0;
+// The 30 query digits of sentence k: its three numbers, ten digits each.
+std::string query_digits(const Run& run, int k) {
+  return format_three_numbers(run.query_num_a, run.query_num_b, run.query_num_c, static_cast<std::size_t>(k));
 }
 
 // The sentences that have query numbers: every sentence end, unless the text
@@ -37,19 +35,13 @@ int keyed_sentences(const Run& run) {
   return std::min(run.n036, static_cast<int>(run.query_num_a.size()));
 }
 
-void print_ten_digits(platform::Console& console, std::uint32_t value) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%010lu", static_cast<unsigned long>(value));
-  console.label(digits);
-}
-
 void run_pass(Run& run, const GrammarLibrary& library, const Pass& pass) {
   std::string& syntax = run.*pass.syntax;
   std::vector<std::string>& problems = run.*pass.problems;
   syntax.clear();
   problems.clear();
   for (int k = 0; k < keyed_sentences(run); ++k) {
-    if (pass.shows_first_number_from_third && k >= 2) print_ten_digits(run.console, entry(run.query_num_a, k));
+    if (pass.shows_first_number_from_third && k >= 2) run.console.label(query_digits(run, k).substr(0, 10));
     const std::string key = query_key(run, run.*pass.pos_string, run.*pass.ends, k);
     std::string result;
     if (const std::string* found = look_up(library, key)) {
@@ -69,16 +61,14 @@ void print_query_numbers(Run& run) {
   run.console.label("-------注：通过共享资源添加库数据。！--------");
   run.console.label("---------------（p036[]）各分句包含的查询数字------ ：           ");
   for (int k = 0; k < keyed_sentences(run); ++k) {
-    print_ten_digits(run.console, entry(run.query_num_a, k));
-    print_ten_digits(run.console, entry(run.query_num_b, k));
-    print_ten_digits(run.console, entry(run.query_num_c, k));
+    run.console.label(query_digits(run, k));
     run.console.label("---");
   }
   run.console.label("--------------------");
 }
 
 std::string query_key(const Run& run, const std::string& pos_string, const std::vector<int>& ends, int k) {
-  std::string key = format_three_numbers(run.query_num_a, run.query_num_b, run.query_num_c, static_cast<std::size_t>(k));
+  std::string key = query_digits(run, k);
   key += ' ';
   const int size = static_cast<int>(pos_string.size());
   const int from = std::clamp(k == 0 ? 0 : entry(ends, k - 1) + 1, 0, size);

@@ -9,6 +9,7 @@
 
 #include "driver/families.h"
 #include "driver/run.h"
+#include "driver/trace.h"
 
 namespace annotate {
 namespace {
@@ -233,10 +234,7 @@ void print_pos_strings(Run& run) {
   out.label(kFineStringLabel);
   out.text(as_bytes(run.str0i0));
   out.label(kSentenceLengthLabel);
-  for (const int length : run.l036) {
-    out.number(length);
-    out.label("---");
-  }
+  print_values(out, run.l036, "---");
   out.label(kFineStringAgainLabel);
   out.text(as_bytes(run.str0i0));
   out.label(kExtraLengthLabel);

@@ -90,15 +90,6 @@ constexpr std::uint64_t kEndType1Unit = place_value(5);    // digit 5 of b
 constexpr std::uint64_t kEndType2Unit = place_value(6);    // digit 6 of b
 constexpr std::uint64_t kTokenCountUnit = place_value(3);  // digits 2 and 3 of c
 
-int entry_or_zero(const std::vector<int>& values, std::size_t t) {
-  return t < values.size() ? values[t] : 0;
-}
-
-// Adds a code vector into `sum` (no result adds nothing).
-void add_into(std::vector<int>& sum, const std::vector<int>& vector) {
-  for (std::size_t t = 0; t < sum.size() && t < vector.size(); ++t) sum[t] += vector[t];
-}
-
 // The count of "/" before every sentence end, by one forward walk over the
 // "/" list.
 std::vector<int> slashes_before_ends(std::span<const int> slash_pos, std::span<const int> ends) {
@@ -125,7 +116,7 @@ void find_sentence_features(Run& run) {
   features.end_type1.assign(sentences, 0);
   features.end_type2.assign(sentences, 0);
   for (const EndType& row : kEndTypes) {
-    add_into(features.*row.digit,
+    add_code_vector(features.*row.digit,
              mark_code_at_hits_text(lists.*row.list, run.period_pos, skeleton, row.code));
   }
 
@@ -175,11 +166,11 @@ void make_query_numbers(Run& run) {
     for (std::size_t d = 0; d < kIntervalDigitCount; ++d) {
       const IntervalDigit& row = kIntervalDigits[d];
       sums[static_cast<int>(row.number)] +=
-          static_cast<std::uint64_t>(entry_or_zero(features.digits[d], t)) * place_value(row.place);
+          static_cast<std::uint64_t>(value_or_zero(features.digits[d], t)) * place_value(row.place);
     }
     sums[1] += static_cast<std::uint64_t>(run.sentence_span[t]) * kSpanUnit +
-               static_cast<std::uint64_t>(entry_or_zero(features.end_type1, t)) * kEndType1Unit +
-               static_cast<std::uint64_t>(entry_or_zero(features.end_type2, t)) * kEndType2Unit;
+               static_cast<std::uint64_t>(value_or_zero(features.end_type1, t)) * kEndType1Unit +
+               static_cast<std::uint64_t>(value_or_zero(features.end_type2, t)) * kEndType2Unit;
     sums[2] += static_cast<std::uint64_t>(run.p003[t]) * kTokenCountUnit;
     run.query_num_a.push_back(number(sums[0]));
     run.query_num_b.push_back(number(sums[1]));

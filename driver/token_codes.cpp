@@ -7,6 +7,7 @@
 #include "core/codes.h"
 #include "core/positions.h"
 #include "driver/run.h"
+#include "driver/trace.h"
 
 namespace annotate {
 namespace {
@@ -70,11 +71,6 @@ constexpr PosCode kPosCodes[] = {
     {51, of(&SkeletonLists::wyz_pos)},       {52, of(&SkeletonLists::wfz_pos)},
 };
 
-// Adds a code vector into `sum` (no result adds nothing).
-void add_into(std::vector<int>& sum, const std::vector<int>& vector) {
-  for (std::size_t t = 0; t < sum.size() && t < vector.size(); ++t) sum[t] += vector[t];
-}
-
 Positions gather_tokens(const Run& run) {
   Positions all;
   for (const Family& family : families()) all = sorted_union(all, run.families.*family.selection);
@@ -88,23 +84,20 @@ std::vector<int> pos_code_array(const Run& run) {
   const Positions& tokens = run.tok_pos;
   std::vector<int> values(tokens.size(), 1);
   for (const Family& family : families()) {
-    add_into(values, mark_code_at_hits_nonempty(run.families.*family.selection, tokens, skeleton,
+    add_code_vector(values, mark_code_at_hits_nonempty(run.families.*family.selection, tokens, skeleton,
                                                 family.pos_code));
   }
   for (const PosCode& row : kPosCodes) {
-    add_into(values, mark_code_at_hits_nonempty(row.list.in(run), tokens, skeleton, row.code));
+    add_code_vector(values, mark_code_at_hits_nonempty(row.list.in(run), tokens, skeleton, row.code));
   }
-  add_into(values, fix_tail_codes(static_cast<int>(tokens.size()), run.lists.tail_pos));
-  if (run.n036 >= 1) add_into(values, mark_100_or_99_at_hits(run.period_pos, tokens, skeleton));
+  add_code_vector(values, fix_tail_codes(static_cast<int>(tokens.size()), run.lists.tail_pos));
+  if (run.n036 >= 1) add_code_vector(values, mark_100_or_99_at_hits(run.period_pos, tokens, skeleton));
   return values;
 }
 
 void print_pos_codes(Run& run) {
   run.console.label(kPosCodeLabel);
-  for (const int value : run.prz036) {
-    run.console.number(value);
-    run.console.label(",");
-  }
+  print_values(run.console, run.prz036, ",");
   run.console.label(kPosCodeEnd);
 }
 

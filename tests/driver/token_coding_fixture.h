@@ -15,13 +15,12 @@
 #include "driver/run.h"
 #include "driver/sentence_ends.h"
 #include "driver/sentence_features.h"
+#include "driver/skeleton.h"
 #include "driver/token_codes.h"
 #include "finders/tokens/gaps.h"
 #include "platform/console.h"
 
 namespace annotate::token_coding {
-
-inline constexpr std::string_view kSlotFill = "@@@@@@@@";
 
 struct Written {
   Text skeleton;
