@@ -30,6 +30,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "core/text.h"
@@ -70,6 +71,7 @@ struct PatternView {
   int alternative_count;
   int shift;
   const ByteClass* first;  // every byte an alternative can begin with
+  int first_byte;          // that byte when it is the only one, else -1
 };
 
 template <std::size_t Alts, std::size_t Elems>
@@ -77,10 +79,11 @@ struct Pattern {
   std::array<ByteClass, Elems> elements{};
   std::array<Alternative, Alts> alternatives{};
   ByteClass first{};
+  int first_byte = -1;  // the byte every alternative begins with, if only one
   int shift = 0;
 
   constexpr PatternView view() const {
-    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first};
+    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, first_byte};
   }
 };
 
@@ -181,6 +184,11 @@ constexpr auto build(int shift, const char (&... alternatives)[N]) {
   for (const Alternative& alt : p.alternatives) {
     require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
   }
+  if (p.first.size() == 1) {
+    for (int b = 0; b < 256; ++b) {
+      if (p.first.has(static_cast<Byte>(b))) p.first_byte = b;
+    }
+  }
   return p;
 }
 
@@ -212,6 +220,21 @@ bool matches_at(const PatternView& pattern, TextView text, int j);
 template <class OnMatch>
 void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
   const int len = length_of(text);
+  if (pattern.first_byte >= 0) {
+    // Most tests begin with one byte ("w", "/", "$", a letter): the offsets
+    // where it stands are found by memchr, the others cannot match.
+    const Byte* const begin = text.data();
+    const Byte* at = begin;
+    const Byte* const end = begin + len;
+    while (at < end) {
+      at = static_cast<const Byte*>(std::memchr(at, pattern.first_byte, static_cast<std::size_t>(end - at)));
+      if (at == nullptr) return;
+      const int j = static_cast<int>(at - begin);
+      if (matches_at(pattern, text, j)) on_match(j + pattern.shift);
+      ++at;
+    }
+    return;
+  }
   for (int j = 0; j < len; ++j) {
     if (pattern.first->has(text[static_cast<std::size_t>(j)]) && matches_at(pattern, text, j)) {
       on_match(j + pattern.shift);
