@@ -15,6 +15,16 @@
 //       a pair under a second name with the same test as another pair
 //   FIND_ONLY(find_wp, 0, "wp")
 //       a positions finder whose count is taken from another pair
+//   ITEM_AGGREGATE(find_any_paren_m_mark2to6, count_any_paren_m_mark2to6, 0,
+//                  "[\xC5-\xD8]/m$[2-6]$")
+//   ITEM_FINDER(find_paren1_m_mark2to6, count_paren1_m_mark2to6, 0,
+//               "\xC5/m$[2-6]$")
+//       the class aggregate and the one-item pairs of an enumeration item
+//       table (finders/items/): pairs like FINDER, kept apart so that the
+//       enumeration step can list a class's one-item pairs in item order
+//
+// A table gives every row macro it uses a default (empty) at its top and
+// undefines them at its end, so an includer defines only what it expands.
 //
 // A table is expanded by defining ANNOTATE_FINDER_TABLE as its path and
 // including, inside namespace annotate, core/finder_declare.inc in its header

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "finders/items/items.h"
 #include "finders/punctuation/slash_tags.h"
 #include "finders/tokens/gaps.h"
 #include "finders/tokens/letters.h"
@@ -16,6 +17,7 @@ std::vector<scan::FinderEntry> collect() {
   std::vector<scan::FinderEntry> all;
   const std::span<const scan::FinderEntry> tables[] = {
       slash_tag_finders(), pos_tag_finders(), letter_finders(), gap_finders(), mark_finders(),
+      item_finders(),
   };
   for (auto table : tables) all.insert(all.end(), table.begin(), table.end());
   return all;
