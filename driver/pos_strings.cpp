@@ -44,8 +44,8 @@ constexpr std::string_view kCoarseLinesLabel =
     "-------（p036[]）各分句在str0a0中包含的词性字符串(string str0b0)--：";
 
 // The character of a token in the POS strings, by its POS code (the value
-// less 100 in a text with sentence ends). The two strings differ only for a
-// token of no family.
+// less 100 in a text with sentence ends), from the POS-code scheme. The two
+// strings differ only for a token of no family.
 struct Letter {
   int code;
   char coarse;
@@ -53,46 +53,24 @@ struct Letter {
 };
 
 constexpr Letter kLetters[] = {
-    {0, '@', '#'},  // a token of no family
-    {1, '#', '#'},  // a sentence end
-    {2, 'n', 'n'},  {3, 't', 't'},  {4, 's', 's'},  {5, 'f', 'f'},  {6, 'v', 'v'},
-    {7, 'a', 'a'},  {8, 'b', 'b'},  {9, 'z', 'z'},  {10, 'r', 'r'}, {11, 'm', 'm'},
-    {12, 'q', 'q'}, {13, 'd', 'd'}, {14, 'p', 'p'}, {15, 'c', 'c'}, {16, 'u', 'u'},
-    {17, 'e', 'e'}, {18, 'y', 'y'}, {19, 'o', 'o'}, {20, 'h', 'h'}, {21, 'k', 'k'},
-    {22, 'x', 'x'},
-    {23, 'x', 'x'},    // wh
-    {24, '%', '%'},    // wb
-    {25, ',', ','},    // wd
-    {26, '.', '.'},    // wn
-    {27, ';', ';'},    // wf
-    {28, ':', ':'},    // wm
-    {29, ')', ')'},    // wky
-    {30, ']', ']'},    // wzy
-    {31, '}', '}'},    // wly
-    {32, '>', '>'},    // wfy
-    {33, '-', '-'},    // ws
-    {34, '_', '_'},    // wp
-    {35, '\'', '\''},  // wiy
-    {36, '2', '2'},    // 2j
-    {37, '8', '8'},    // 8j
-    {38, '9', '9'},    // 9w
-    {39, '5', '5'},    // 5w
-    {40, '6', '6'},    // 6t
-    {41, '7', '7'},    // 7t
-    {44, '0', '0'},    // 0iy, 0yz
-    {45, '1', '1'},    // 1kz, 1ky
-    {46, '3', '3'},    // 3iz, 3zy
-    {47, '4', '4'},    // 4lz, 4ly
-    {48, '(', '('},    // wkz
-    {49, '[', '['},    // wiz
-    {50, '{', '{'},    // wlz
-    {51, '\'', '\''},  // wyz
-    {52, '<', '<'},    // wfz
-    {53, ' ', ' '},    // no token has this code
-    {54, '#', '#'},    // the tail code
+#define POS_LETTER(code, coarse, fine) {code, coarse, fine},
+#include "driver/pos_codes.def"
 };
 
 constexpr int kLetterCodes = 55;
+
+// Rows that share a code write the same characters, and the tail code is the
+// last one.
+constexpr bool letters_agree() {
+  for (const Letter& a : kLetters) {
+    for (const Letter& b : kLetters) {
+      if (a.code == b.code && (a.coarse != b.coarse || a.fine != b.fine)) return false;
+    }
+  }
+  return std::end(kLetters)[-1].code == kLetterCodes - 1;
+}
+static_assert(letters_agree(), "one code, one character");
+
 constexpr int kEndMark = 100;    // added to every value in a text with sentence ends
 constexpr int kTailValue = 154;  // from here on every value is the tail: "#"
 

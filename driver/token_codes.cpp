@@ -45,30 +45,17 @@ constexpr ListRef kTokenLists[] = {
     of(&SkeletonLists::nest_quote_pos),
 };
 
-// The POS codes after the 21 families (2 to 22); a sentence end is in none of
-// these lists and has code 0. Two lists may share a code.
+// The POS codes after the 21 families (2 to 22), from the POS-code scheme; a
+// sentence end is in none of these lists and has code 0. Two lists may share
+// a code.
 struct PosCode {
   int code;
   ListRef list;
 };
 
 constexpr PosCode kPosCodes[] = {
-    {23, of(&FamilyLists::wh_pos)},          {24, of(&FamilyLists::wb_pos)},
-    {25, of(&SkeletonLists::wd_pos)},        {26, of(&SkeletonLists::wn_pos)},
-    {27, of(&SkeletonLists::wf_mid_pos)},    {28, of(&SkeletonLists::wm_mid_pos)},
-    {29, of(&SkeletonLists::wky_mid_pos)},   {30, of(&SkeletonLists::wzy_mid_pos)},
-    {31, of(&SkeletonLists::wly_mid_pos)},   {32, of(&SkeletonLists::wfy_mid_pos)},
-    {33, of(&SkeletonLists::ws_mid_pos)},    {34, of(&SkeletonLists::wp_mid_pos)},
-    {35, of(&SkeletonLists::wiy_mid_pos)},   {36, of(&SkeletonLists::nest_2j_pos)},
-    {37, of(&SkeletonLists::nest_8j_pos)},   {38, of(&SkeletonLists::nest_9w_pos)},
-    {39, of(&SkeletonLists::nest_5w_pos)},   {40, of(&SkeletonLists::nest_6t_pos)},
-    {41, of(&SkeletonLists::nest_7t_pos)},   {44, of(&SkeletonLists::nest_0iy_pos)},
-    {44, of(&SkeletonLists::nest_0yz_pos)},  {45, of(&SkeletonLists::nest_1kz_pos)},
-    {45, of(&SkeletonLists::nest_1ky_pos)},  {46, of(&SkeletonLists::nest_3iz_pos)},
-    {46, of(&SkeletonLists::nest_3zy_pos)},  {47, of(&SkeletonLists::nest_4lz_pos)},
-    {47, of(&SkeletonLists::nest_4ly_pos)},  {48, of(&SkeletonLists::wkz_pos)},
-    {49, of(&SkeletonLists::wiz_pos)},       {50, of(&SkeletonLists::wlz_pos)},
-    {51, of(&SkeletonLists::wyz_pos)},       {52, of(&SkeletonLists::wfz_pos)},
+#define POS_TAG(code, tag, list, character) {code, of(&list)},
+#include "driver/pos_codes.def"
 };
 
 Positions gather_tokens(const Run& run) {
