@@ -5,7 +5,6 @@
 
 #include "core/codes.h"
 #include "core/positions.h"
-#include "driver/run.h"
 #include "finders/tokens/letters.h"
 #include "finders/tokens/pos_tags.h"
 
@@ -107,9 +106,8 @@ std::string_view spelled_fine_tag(char family, int code) {
   return found == std::end(kFineTags) ? std::string_view{} : found->spelled;
 }
 
-void select_families(Run& run) {
-  const TextView skeleton = run.skeleton;
-  FamilyLists& lists = run.families;
+FamilyLists select_families(TextView skeleton) {
+  FamilyLists lists;
 
   // A selection keeps the letters that are in no inner-letter list; its count
   // is the number it keeps (a letter two inner lists hold, such as the "n" of
@@ -133,6 +131,7 @@ void select_families(Run& run) {
       add_code_vector(fine, codes);
     }
   }
+  return lists;
 }
 
 }  // namespace annotate

@@ -6,15 +6,9 @@
 
 #include "core/codes.h"
 #include "core/positions.h"
-#include "driver/run.h"
-#include "driver/trace.h"
 
 namespace annotate {
 namespace {
-
-// The label of the POS code dump and the dashes after its values.
-constexpr std::string_view kPosCodeLabel = "-----------prz036[]---------词性映射数据总数组：";
-constexpr std::string_view kPosCodeEnd = "------------------------------------------";
 
 // A position list of the token coding: one of the skeleton's lists or one of
 // the family lists.
@@ -22,8 +16,8 @@ struct ListRef {
   Positions SkeletonLists::*skeleton = nullptr;
   Positions FamilyLists::*family = nullptr;
 
-  const Positions& in(const Run& run) const {
-    return skeleton != nullptr ? run.lists.*skeleton : run.families.*family;
+  const Positions& in(const SkeletonLists& lists, const FamilyLists& families) const {
+    return skeleton != nullptr ? lists.*skeleton : families.*family;
   }
 };
 
@@ -58,56 +52,49 @@ constexpr PosCode kPosCodes[] = {
 #include "driver/pos_codes.def"
 };
 
-Positions gather_tokens(const Run& run) {
+Positions gather_tokens(const SkeletonLists& lists, const FamilyLists& families, std::span<const int> period_pos) {
   Positions all;
-  for (const Family& family : families()) all = sorted_union(all, run.families.*family.selection);
-  for (const ListRef& list : kTokenLists) all = sorted_union(all, list.in(run));
-  all = sorted_union(all, run.period_pos);
+  for (const Family& family : annotate::families()) all = sorted_union(all, families.*family.selection);
+  for (const ListRef& list : kTokenLists) all = sorted_union(all, list.in(lists, families));
+  all = sorted_union(all, period_pos);
   return keep_positive(all);
 }
 
-std::vector<int> pos_code_array(const Run& run) {
-  const TextView skeleton = run.skeleton;
-  const Positions& tokens = run.tok_pos;
+std::vector<int> pos_code_array(TextView skeleton, const SkeletonLists& lists, const FamilyLists& families,
+                                std::span<const int> period_pos, std::span<const int> tokens) {
   std::vector<int> values(tokens.size(), 1);
-  for (const Family& family : families()) {
-    add_code_vector(values, mark_code_at_hits_nonempty(run.families.*family.selection, tokens, skeleton,
+  for (const Family& family : annotate::families()) {
+    add_code_vector(values, mark_code_at_hits_nonempty(families.*family.selection, tokens, skeleton,
                                                 family.pos_code));
   }
   for (const PosCode& row : kPosCodes) {
-    add_code_vector(values, mark_code_at_hits_nonempty(row.list.in(run), tokens, skeleton, row.code));
+    add_code_vector(values, mark_code_at_hits_nonempty(row.list.in(lists, families), tokens, skeleton, row.code));
   }
-  add_code_vector(values, fix_tail_codes(static_cast<int>(tokens.size()), run.lists.tail_pos));
-  if (run.n036 >= 1) add_code_vector(values, mark_100_or_99_at_hits(run.period_pos, tokens, skeleton));
+  add_code_vector(values, fix_tail_codes(static_cast<int>(tokens.size()), lists.tail_pos));
+  if (!period_pos.empty()) add_code_vector(values, mark_100_or_99_at_hits(period_pos, tokens, skeleton));
   return values;
 }
 
-void print_pos_codes(Run& run) {
-  run.console.label(kPosCodeLabel);
-  print_values(run.console, run.prz036, ",");
-  run.console.label(kPosCodeEnd);
-}
-
-std::vector<int> sentence_end_flags(const Run& run) {
-  if (run.n036 >= 2) return flag_positions_in_list(run.period_pos, run.tok_pos, run.skeleton);
-  if (run.n036 == 1) return flag_positions_in_single_list(run.period_pos, run.tok_pos);
+std::vector<int> sentence_end_flags(TextView skeleton, std::span<const int> period_pos,
+                                    std::span<const int> tokens) {
+  if (period_pos.size() >= 2) return flag_positions_in_list(period_pos, tokens, skeleton);
+  if (period_pos.size() == 1) return flag_positions_in_single_list(period_pos, tokens);
   // Without a sentence end no token is flagged.
-  return std::vector<int>(run.tok_pos.size(), 0);
+  return std::vector<int>(tokens.size(), 0);
 }
 
 }  // namespace
 
-void code_tokens(Run& run) {
-  run.lists.round_mid_pos = remove_listed_positions(run.lists.round_pos, run.lists.wky_long_pos);
-  run.tok_pos = gather_tokens(run);
-  run.prz036 = pos_code_array(run);
-  print_pos_codes(run);
-
-  run.sentence_end_flags = sentence_end_flags(run);
-  run.rr036r.clear();
-  for (std::size_t t = 0; t < run.sentence_end_flags.size(); ++t) {
-    if (run.sentence_end_flags[t] == 1) run.rr036r.push_back(static_cast<int>(t));
+TokenCodes code_tokens(TextView skeleton, const SkeletonLists& lists, const FamilyLists& families,
+                       std::span<const int> period_pos) {
+  TokenCodes codes;
+  codes.tok_pos = gather_tokens(lists, families, period_pos);
+  codes.prz036 = pos_code_array(skeleton, lists, families, period_pos, codes.tok_pos);
+  codes.sentence_end_flags = sentence_end_flags(skeleton, period_pos, codes.tok_pos);
+  for (std::size_t t = 0; t < codes.sentence_end_flags.size(); ++t) {
+    if (codes.sentence_end_flags[t] == 1) codes.rr036r.push_back(static_cast<int>(t));
   }
+  return codes;
 }
 
 }  // namespace annotate
