@@ -46,18 +46,26 @@ Run run_steps(Text str1, platform::Console& console) {
   return run;
 }
 
+InMemoryRun run_in_memory(const std::optional<Text>& input, const std::string& input_path,
+                          platform::Console& console) {
+  InMemoryRun result;
+  LoadedText loaded = load_text(input);
+  result.input_failed = loaded.problem == LoadProblem::unreadable;
+  std::string load_problem = load_problem_message(loaded.problem, input_path);
+  if (!load_problem.empty()) result.problems.push_back(std::move(load_problem));
+
+  result.run = run_steps(std::move(loaded.str1), console);
+  if (result.run.query.beyond_limit) result.problems.emplace_back(kBeyondLimitMessage);
+  return result;
+}
+
 int run_pipeline(platform::Console& console) {
   const std::string path = platform::drive_path(kInputName);
-  LoadedText loaded = load_text(read_input_file(path));
-  const std::string load_problem = load_problem_message(loaded.problem, path);
-  if (!load_problem.empty()) platform::report_problem(load_problem);
-
-  const Run run = run_steps(std::move(loaded.str1), console);
-  if (run.query.beyond_limit) platform::report_problem(kBeyondLimitMessage);
-
-  const bool written = write_output_files(run.files, console);
+  const InMemoryRun result = run_in_memory(read_input_file(path), path, console);
+  for (const std::string& problem : result.problems) platform::report_problem(problem);
+  const bool written = write_output_files(result.run.files, console);
   console.flush();
-  return loaded.problem == LoadProblem::unreadable || !written ? 1 : 0;
+  return result.input_failed || !written ? 1 : 0;
 }
 
 }  // namespace annotate
