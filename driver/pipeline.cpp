@@ -12,15 +12,21 @@
 
 namespace annotate {
 
+// Each step takes what it reads from the products of the steps before it;
+// its trace follows it.
 Run run_steps(Text str1, platform::Console& console) {
   Run run;
   run.str1 = std::move(str1);
   trace_load(console, run.str1);
+
   run.str = normalise_text(run.str1);
   trace_normalisation(console, run.str);
+
   run.retagged = retag_tags(run.str);
+
   run.marks = mark_bracket_spans(run.retagged);
   trace_bracket_marks(console, run.marks);
+
   run.tag_skeleton = build_tag_skeleton(run.marks.marked, run.marks.p1, run.marks.dollar_pos);
   trace_tag_skeleton(console, run.marks.p1, run.tag_skeleton);
 
@@ -30,18 +36,22 @@ Run run_steps(Text str1, platform::Console& console) {
   run.families = select_families(skeleton);
   run.tokens = code_tokens(skeleton, run.ends.lists, run.families, run.ends.period_pos);
   trace_pos_codes(console, run.tokens.prz036);
+
   run.pos_strings = build_pos_strings(run.tokens.prz036, run.tokens.rr036r, run.ends.n036, run.families);
   trace_pos_strings(console, run.pos_strings);
+
   run.query = make_query_numbers(run.tag_skeleton.slash_pos, run.ends.period_pos, run.features);
 
   run.library = build_grammar_library();
   trace_library(console);
   trace_query_numbers(console, run.query, run.ends.n036);
-  run.lookup = look_up_sentences(run.library, run.pos_strings, run.query, run.ends.period_pos,
-                                 length_of(skeleton));
+
+  run.lookup = look_up_sentences(run.library, run.pos_strings, run.query, run.ends.period_pos, length_of(skeleton));
   trace_lookup(console, run.query, run.lookup, run.ends.n036);
+
   run.annotation = annotate_text(run.lookup, run.tag_skeleton, run.query);
   trace_annotation(console, run.lookup, run.annotation, run.query.p003, run.ends.n036);
+
   run.files = make_output_files(run.annotation, run.query.p003);
   return run;
 }
