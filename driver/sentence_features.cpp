@@ -4,7 +4,6 @@
 #include <span>
 
 #include "core/codes.h"
-#include "finders/tokens/marks.h"
 
 namespace annotate {
 namespace {

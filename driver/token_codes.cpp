@@ -1,7 +1,6 @@
 #include "driver/token_codes.h"
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "core/codes.h"
