@@ -37,10 +37,8 @@ void BM_RunSteps(benchmark::State& state) {
   const std::string input = full_input();
   for (auto _ : state) {
     auto console = annotate::platform::Console::in_memory();
-    annotate::Run run(console);
-    run.text.assign(input.begin(), input.end());
-    annotate::run_steps(run);
-    benchmark::DoNotOptimize(run.annotated.data());
+    const annotate::Run run = annotate::run_steps(annotate::Text(input.begin(), input.end()), console);
+    benchmark::DoNotOptimize(run.annotation.annotated.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
 }

@@ -80,11 +80,13 @@ void run_group(Text& text, const BracketGroup& group) {
 
 }  // namespace
 
-void mark_bracket_spans(Run& run) {
-  run.dollar_pos = find_dollar(run.text);
-  run.p1 = find_slash(run.text);
-  run.console.label("--------更新字符串长度数值（r0)----------");
-  for (const BracketGroup& group : kGroups) run_group(run.text, group);
+BracketMarks mark_bracket_spans(TextView retagged) {
+  BracketMarks marks;
+  marks.dollar_pos = find_dollar(retagged);
+  marks.p1 = find_slash(retagged);
+  marks.marked.assign(retagged.begin(), retagged.end());
+  for (const BracketGroup& group : kGroups) run_group(marks.marked, group);
+  return marks;
 }
 
 }  // namespace annotate

@@ -5,49 +5,19 @@
 
 #include "core/codes.h"
 #include "core/positions.h"
-#include "driver/run.h"
 #include "finders/tokens/letters.h"
 #include "finders/tokens/pos_tags.h"
 
 namespace annotate {
 namespace {
 
-// A family's tags begin with its letter; the same letter inside other tags
-// (the "n" of "an", the "e" of "ule", the "d" of "delete") is no token of it.
-// Exceptions that follow from these lists: "delete" is a y token at its "d";
-// "url" and "URL" are x tokens at their first letter and the "r" of "url" is
-// an r token too; the "x" of "vx" is an x token, the "o" and "u" of "vyou"
-// are o and u tokens; "XU" and the other upper-case tags are in no family.
+// The families in the order of their codes, from the POS-code scheme.
 constexpr Family kFamilies[] = {
-    {'n', 2, &find_n_family, {&find_n_in_an_vn_wn, &find_n_in_udeng, &find_n_in_ulian},
-     &FamilyLists::sel_n, &FamilyLists::fine_n},
-    {'t', 3, &find_t, {&find_t_second_in_tags, &find_t_in_ryt_rzt, &find_t_in_delete},
-     &FamilyLists::sel_t, nullptr},
-    {'s', 4, &find_s, {&find_s_in_ns_usuo_vshi_ws, &find_s_in_rys_rzs_uls}, &FamilyLists::sel_s, nullptr},
-    {'f', 5, &find_f, {&find_f_in_vf_wf, &find_f_in_nrf_nsf}, &FamilyLists::sel_f, nullptr},
-    {'v', 6, &find_v_family, {&find_v_in_ryv_rzv, &find_v_in_qv}, &FamilyLists::sel_v, &FamilyLists::fine_v},
-    {'a', 7, &find_a_family, {&find_a_in_pba, &find_a_in_ulian}, &FamilyLists::sel_a, &FamilyLists::fine_a},
-    {'b', 8, &find_b, {&find_b_in_pba_pbei_wb}, &FamilyLists::sel_b, nullptr},
-    {'z', 9, &find_z, {&find_z_in_tags}, &FamilyLists::sel_z, nullptr},
-    {'r', 10, &find_r, {&find_r_second_in_nr_rr}, &FamilyLists::sel_r, &FamilyLists::fine_r},
-    {'m', 11, &find_m, {&find_m_in_wm}, &FamilyLists::sel_m, nullptr},
-    {'q', 12, &find_q_family, {}, &FamilyLists::sel_q, &FamilyLists::fine_q},
-    {'d', 13, &find_d, {&find_d_second_in_tags, &find_d_in_delete}, &FamilyLists::sel_d, nullptr},
-    {'p', 14, &find_p, {&find_p_in_wp}, &FamilyLists::sel_p, &FamilyLists::fine_p},
-    {'c', 15, &find_c, {&find_c_second_in_cc}, &FamilyLists::sel_c, &FamilyLists::fine_c},
-    {'u', 16, &find_u_family, {&find_u_in_url, &find_u_in_xu, &find_u_third_in_uguo_usuo},
-     &FamilyLists::sel_u, &FamilyLists::fine_u},
-    {'e', 17, &find_e,
-     {&find_e_in_ude1_ude2_ude3, &find_e_in_uzhe, &find_e_in_pbei_udeng_ule, &find_e_second_in_delete,
-      &find_e_fourth_in_delete, &find_e_sixth_in_delete},
-     &FamilyLists::sel_e, nullptr},
-    {'y', 18, &find_y_family_or_delete, {&find_y_second_in_tags, &find_y_third_in_tags},
-     &FamilyLists::sel_y, nullptr},
-    {'o', 19, &find_o, {&find_o_in_uguo_usuo}, &FamilyLists::sel_o, nullptr},
-    {'h', 20, &find_h, {&find_h_in_udh_uzhe_uzhi_vshi, &find_h_in_wh}, &FamilyLists::sel_h, nullptr},
-    {'k', 21, &find_k, {&find_k_in_1ky_1kz_wky_wkz}, &FamilyLists::sel_k, nullptr},
-    {'x', 22, &find_x_family_or_url, {&find_x_second_in_xx}, &FamilyLists::sel_x, &FamilyLists::fine_x},
+#define POS_FAMILY(code, letter, selection, fine, letters, ...) \
+  {letter, code, &letters, {__VA_ARGS__}, &FamilyLists::selection, fine},
+#include "driver/pos_codes.def"
 };
+static_assert(std::size(kFamilies) == 21, "the families have the codes 2 to 22");
 
 constexpr FineTag kFineTags[] = {
     {'n', 1, &find_nr, {&find_nr1, &find_nr2, &find_nrj, &find_nrf}, "n*r"},
@@ -136,9 +106,8 @@ std::string_view spelled_fine_tag(char family, int code) {
   return found == std::end(kFineTags) ? std::string_view{} : found->spelled;
 }
 
-void select_families(Run& run) {
-  const TextView skeleton = run.skeleton;
-  FamilyLists& lists = run.families;
+FamilyLists select_families(TextView skeleton) {
+  FamilyLists lists;
 
   // A selection keeps the letters that are in no inner-letter list; its count
   // is the number it keeps (a letter two inner lists hold, such as the "n" of
@@ -162,6 +131,7 @@ void select_families(Run& run) {
       add_code_vector(fine, codes);
     }
   }
+  return lists;
 }
 
 }  // namespace annotate

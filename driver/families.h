@@ -12,8 +12,6 @@
 
 namespace annotate {
 
-struct Run;
-
 // Per family, the skeleton positions of the first letters of its tags, and for
 // the nine families with finer tags the fine code of each of those tags, in
 // the same order (0 for the plain family tag).
@@ -41,7 +39,8 @@ struct Family {
   std::vector<int> FamilyLists::*fine;  // null for a family without finer tags
 };
 
-// The 21 families in the order of their POS codes, 2 (n) to 22 (x).
+// The 21 families in the order of their POS codes, 2 (n) to 22 (x), as the
+// POS-code scheme (driver/pos_codes.def) gives them.
 std::span<const Family> families();
 
 // A finer tag of a family: its code, the finder of the tag, the finders of the
@@ -67,8 +66,8 @@ const Family* family_with_code(int pos_code);
 // code 0 and for a code the family does not have.
 std::string_view spelled_fine_tag(char family, int code);
 
-// Takes the 21 family selections, wh_pos and wb_pos, and the fine codes of
-// the families n, v, a, r, q, p, c, u and x. Prints nothing.
-void select_families(Run& run);
+// Takes the 21 family selections of the tag skeleton, wh_pos and wb_pos, and
+// the fine codes of the families n, v, a, r, q, p, c, u and x.
+FamilyLists select_families(TextView skeleton);
 
 }  // namespace annotate

@@ -19,11 +19,6 @@ GrammarLibrary build_grammar_library() {
   return library;
 }
 
-GrammarLibrary fill_grammar_library(platform::Console& console) {
-  console.label("---ok--进入语法标注库---");
-  return build_grammar_library();
-}
-
 const std::string* look_up(const GrammarLibrary& library, std::string_view key) {
   const auto found = library.find(key);
   return found == library.end() ? nullptr : &found->second;

@@ -12,8 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-
 namespace annotate {
 
 // Query key -> syntax template, keys compared byte by byte.
@@ -31,9 +29,6 @@ std::span<const LibraryRow> library_rows();
 
 // The library filled from every row in order (159 keys).
 GrammarLibrary build_grammar_library();
-
-// The pipeline's step: prints its console label, then fills the library.
-GrammarLibrary fill_grammar_library(platform::Console& console);
 
 // The template stored under exactly `key`, or nullptr when the library does
 // not hold it; there is no partial or nearest match.

@@ -7,68 +7,60 @@
 namespace annotate {
 namespace {
 
-// What sets the two passes apart; the trace of each is its own.
+// What sets the two passes apart.
 struct Pass {
-  const std::string Run::*pos_string;
-  const std::vector<int> Run::*ends;  // index of each sentence's "#" in the string
-  std::string Run::*syntax;
-  std::vector<std::string> Run::*problems;
-  bool shows_first_number_from_third;  // the fine pass, as each key is begun
-  bool shows_results_of_first_two;     // the coarse pass, after each lookup
+  const std::string PosStrings::*pos_string;
+  const std::vector<int> PosStrings::*ends;  // index of each sentence's "#" in the string
+  std::vector<std::string> SentenceLookup::*results;
+  std::string SentenceLookup::*syntax;
+  std::vector<std::string> SentenceLookup::*problems;
 };
 
 constexpr Pass kPasses[] = {
-    {&Run::str0i0, &Run::ri036r, &Run::syntax_all_fine, &Run::v07i, true, false},
-    {&Run::str0a0, &Run::rr036r, &Run::syntax_all_coarse, &Run::v07, false, true},
+    {&PosStrings::str0i0, &PosStrings::ri036r, &SentenceLookup::fine_results, &SentenceLookup::syntax_all_fine,
+     &SentenceLookup::v07i},
+    {&PosStrings::str0a0, &PosStrings::coarse_ends, &SentenceLookup::coarse_results,
+     &SentenceLookup::syntax_all_coarse, &SentenceLookup::v07},
 };
 
-int entry(const std::vector<int>& values, int k) { return value_or_zero(values, static_cast<std::size_t>(k)); }
+int entry(std::span<const int> values, int k) { return value_or_zero(values, static_cast<std::size_t>(k)); }
 
-// The 30 query digits of sentence k: its three numbers, ten digits each.
-std::string query_digits(const Run& run, int k) {
-  return format_three_numbers(run.query_num_a, run.query_num_b, run.query_num_c, static_cast<std::size_t>(k));
-}
-
-// The sentences that have query numbers: every sentence end, unless the text
-// gave none of them numbers (a skeleton without "/").
-int keyed_sentences(const Run& run) {
-  return std::min(run.n036, static_cast<int>(run.query_num_a.size()));
-}
-
-void run_pass(Run& run, const GrammarLibrary& library, const Pass& pass) {
-  std::string& syntax = run.*pass.syntax;
-  std::vector<std::string>& problems = run.*pass.problems;
-  syntax.clear();
-  problems.clear();
-  for (int k = 0; k < keyed_sentences(run); ++k) {
-    if (pass.shows_first_number_from_third && k >= 2) run.console.label(query_digits(run, k).substr(0, 10));
-    const std::string key = query_key(run, run.*pass.pos_string, run.*pass.ends, k);
+void run_pass(const GrammarLibrary& library, const PosStrings& strings, const QueryNumbers& numbers,
+              std::span<const int> period_pos, int skeleton_length, const Pass& pass, SentenceLookup& lookup) {
+  std::vector<std::string>& results = lookup.*pass.results;
+  std::string& syntax = lookup.*pass.syntax;
+  std::vector<std::string>& problems = lookup.*pass.problems;
+  const int sentences = keyed_sentences(numbers, static_cast<int>(period_pos.size()));
+  for (int k = 0; k < sentences; ++k) {
+    const std::string key = query_key(numbers, strings.*pass.pos_string, strings.*pass.ends, k);
     std::string result;
     if (const std::string* found = look_up(library, key)) {
       result = *found;
     } else {
-      result.assign(static_cast<std::size_t>(placeholder_length(run, k)), 'x');
+      result.assign(
+          static_cast<std::size_t>(placeholder_length(numbers.sentence_span, period_pos, skeleton_length, k)),
+          'x');
       problems.push_back(key);
     }
     syntax += result;
-    if (pass.shows_results_of_first_two && k < 2 && run.n036 >= 2) run.console.label(result);
+    results.push_back(std::move(result));
   }
 }
 
 }  // namespace
 
-void print_query_numbers(Run& run) {
-  run.console.label("-------注：通过共享资源添加库数据。！--------");
-  run.console.label("---------------（p036[]）各分句包含的查询数字------ ：           ");
-  for (int k = 0; k < keyed_sentences(run); ++k) {
-    run.console.label(query_digits(run, k));
-    run.console.label("---");
-  }
-  run.console.label("--------------------");
+std::string query_digits(const QueryNumbers& numbers, int k) {
+  return format_three_numbers(numbers.query_num_a, numbers.query_num_b, numbers.query_num_c,
+                              static_cast<std::size_t>(k));
 }
 
-std::string query_key(const Run& run, const std::string& pos_string, const std::vector<int>& ends, int k) {
-  std::string key = query_digits(run, k);
+int keyed_sentences(const QueryNumbers& numbers, int n036) {
+  return std::min(n036, static_cast<int>(numbers.query_num_a.size()));
+}
+
+std::string query_key(const QueryNumbers& numbers, const std::string& pos_string, const std::vector<int>& ends,
+                      int k) {
+  std::string key = query_digits(numbers, k);
   key += ' ';
   const int size = static_cast<int>(pos_string.size());
   const int from = std::clamp(k == 0 ? 0 : entry(ends, k - 1) + 1, 0, size);
@@ -77,12 +69,14 @@ std::string query_key(const Run& run, const std::string& pos_string, const std::
   return key;
 }
 
-int placeholder_length(const Run& run, int k) {
-  const int span = entry(run.sentence_span, k);
+int placeholder_length(std::span<const int> sentence_span, std::span<const int> period_pos, int skeleton_length,
+                       int k) {
+  const int n036 = static_cast<int>(period_pos.size());
+  const int span = entry(sentence_span, k);
   int x = span - 2;
   if (k == 0) {
-    if (span >= length_of(run.skeleton) && run.n036 <= 2) {
-      x = entry(run.period_pos, run.n036 - 1) - 2;
+    if (span >= skeleton_length && n036 <= 2) {
+      x = entry(period_pos, n036 - 1) - 2;
     } else if (span <= 2) {
       x = 1;
     }
@@ -90,13 +84,12 @@ int placeholder_length(const Run& run, int k) {
   return std::max(x, 1);
 }
 
-void look_up_sentences(Run& run, const GrammarLibrary& library) {
-  const Pass& fine = kPasses[0];
-  const Pass& coarse = kPasses[1];
-  run_pass(run, library, fine);
-  run.console.label("--------------查得的句法字符串----：");
-  run.console.label(run.syntax_all_fine);
-  run_pass(run, library, coarse);
+SentenceLookup look_up_sentences(const GrammarLibrary& library, const PosStrings& strings,
+                                 const QueryNumbers& numbers, std::span<const int> period_pos,
+                                 int skeleton_length) {
+  SentenceLookup lookup;
+  for (const Pass& pass : kPasses) run_pass(library, strings, numbers, period_pos, skeleton_length, pass, lookup);
+  return lookup;
 }
 
 }  // namespace annotate

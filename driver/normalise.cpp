@@ -84,16 +84,14 @@ void make_gap_markers(Text& text) {
   }
 }
 
-void normalise_text(Run& run) {
-  run.console.label("☆☆☆☆☆☆☆☆编程顺序： 2， 对中文分词词性标注文件（字符串文件str)进行规范化预处理☆☆☆☆☆☆☆☆");
-  replace_all_in_place(run.text, " ", "$");
-  replace_all_in_place(run.text, "//", "~/");
-  replace_all_in_place(run.text, "./", "^");
-  run.text.insert(run.text.end(), static_cast<std::size_t>(end_fill_length(run.text)), Byte{'$'});
-  make_gap_markers(run.text);
-  run.console.label("---------原字符串-------------：");
-  run.console.text(run.text);
-  run.console.label("\n");
+Text normalise_text(TextView str1) {
+  Text str(str1.begin(), str1.end());
+  replace_all_in_place(str, " ", "$");
+  replace_all_in_place(str, "//", "~/");
+  replace_all_in_place(str, "./", "^");
+  str.insert(str.end(), static_cast<std::size_t>(end_fill_length(str)), Byte{'$'});
+  make_gap_markers(str);
+  return str;
 }
 
 }  // namespace annotate

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/text.h"
-#include "driver/run.h"
 
 namespace annotate {
 
@@ -14,8 +13,9 @@ int end_fill_length(TextView text);
 // "$7$" (a run of r gives the digit r - 3, ten or more give "$7$").
 void make_gap_markers(Text& text);
 
-// Blanks become "$", "//" becomes "~/", "./" becomes "^", the end fill is
-// appended and runs of separators become gap markers; traced on the console.
-void normalise_text(Run& run);
+// `str` of the loaded text `str1`: blanks become "$", "//" becomes "~/", "./"
+// becomes "^", the end fill is appended and runs of separators become gap
+// markers.
+Text normalise_text(TextView str1);
 
 }  // namespace annotate

@@ -8,44 +8,13 @@
 #include <vector>
 
 #include "driver/families.h"
-#include "driver/run.h"
-#include "driver/trace.h"
 
 namespace annotate {
 namespace {
 
-// The labels of the trace, in the order they are printed.
-// Before the coarse POS string.
-constexpr std::string_view kCoarseStringLabel =
-    "-----------------词性句点总数组转化为类型化词性字符串  string  str0a0--：";
-// Before the fine POS string.
-constexpr std::string_view kFineStringLabel =
-    "-----------------注：把词性字符串  string  str0a0中的词性类型进行细分后就变成一个新的字符串  string  str0i0----";
-// Before the sentence lengths in the coarse string, each value followed by "---".
-constexpr std::string_view kSentenceLengthLabel =
-    "---------------相邻句点的字符长度可由句点（rr036r[])序号求出;用数组l036[]表示------：           ";
-// Before the fine POS string once more.
-constexpr std::string_view kFineStringAgainLabel =
-    "-----------------词性句点总数组转化为类型细分词性字符串  string  str0i0--：";
-// Before the extra lengths in the fine string (no values follow).
-constexpr std::string_view kExtraLengthLabel =
-    "---------------字符串str0i0句点间字符长度相对于l036增加的长度(lin0[])--：";
-// Before the sentence lengths in the fine string (no values follow).
-constexpr std::string_view kFineLengthLabel =
-    "---------------字符串str0i0句点间字符实际长度(l0i0[])--： ";
-// Before the sentence ends in the fine string (no values follow).
-constexpr std::string_view kFineEndLabel =
-    "---------------句点在字符串str0i0中的数组(ri036r[])---： ";
-// Before the fine sentence lines.
-constexpr std::string_view kFineLinesLabel =
-    "---------------（p036[]）各分句在str0i0中包含的词性字符串(string str0f0)-- ：   ";
-// Before the coarse sentence lines.
-constexpr std::string_view kCoarseLinesLabel =
-    "-------（p036[]）各分句在str0a0中包含的词性字符串(string str0b0)--：";
-
 // The character of a token in the POS strings, by its POS code (the value
-// less 100 in a text with sentence ends). The two strings differ only for a
-// token of no family.
+// less 100 in a text with sentence ends), from the POS-code scheme. The two
+// strings differ only for a token of no family.
 struct Letter {
   int code;
   char coarse;
@@ -53,46 +22,24 @@ struct Letter {
 };
 
 constexpr Letter kLetters[] = {
-    {0, '@', '#'},  // a token of no family
-    {1, '#', '#'},  // a sentence end
-    {2, 'n', 'n'},  {3, 't', 't'},  {4, 's', 's'},  {5, 'f', 'f'},  {6, 'v', 'v'},
-    {7, 'a', 'a'},  {8, 'b', 'b'},  {9, 'z', 'z'},  {10, 'r', 'r'}, {11, 'm', 'm'},
-    {12, 'q', 'q'}, {13, 'd', 'd'}, {14, 'p', 'p'}, {15, 'c', 'c'}, {16, 'u', 'u'},
-    {17, 'e', 'e'}, {18, 'y', 'y'}, {19, 'o', 'o'}, {20, 'h', 'h'}, {21, 'k', 'k'},
-    {22, 'x', 'x'},
-    {23, 'x', 'x'},    // wh
-    {24, '%', '%'},    // wb
-    {25, ',', ','},    // wd
-    {26, '.', '.'},    // wn
-    {27, ';', ';'},    // wf
-    {28, ':', ':'},    // wm
-    {29, ')', ')'},    // wky
-    {30, ']', ']'},    // wzy
-    {31, '}', '}'},    // wly
-    {32, '>', '>'},    // wfy
-    {33, '-', '-'},    // ws
-    {34, '_', '_'},    // wp
-    {35, '\'', '\''},  // wiy
-    {36, '2', '2'},    // 2j
-    {37, '8', '8'},    // 8j
-    {38, '9', '9'},    // 9w
-    {39, '5', '5'},    // 5w
-    {40, '6', '6'},    // 6t
-    {41, '7', '7'},    // 7t
-    {44, '0', '0'},    // 0iy, 0yz
-    {45, '1', '1'},    // 1kz, 1ky
-    {46, '3', '3'},    // 3iz, 3zy
-    {47, '4', '4'},    // 4lz, 4ly
-    {48, '(', '('},    // wkz
-    {49, '[', '['},    // wiz
-    {50, '{', '{'},    // wlz
-    {51, '\'', '\''},  // wyz
-    {52, '<', '<'},    // wfz
-    {53, ' ', ' '},    // no token has this code
-    {54, '#', '#'},    // the tail code
+#define POS_LETTER(code, coarse, fine) {code, coarse, fine},
+#include "driver/pos_codes.def"
 };
 
 constexpr int kLetterCodes = 55;
+
+// Rows that share a code write the same characters, and the tail code is the
+// last one.
+constexpr bool letters_agree() {
+  for (const Letter& a : kLetters) {
+    for (const Letter& b : kLetters) {
+      if (a.code == b.code && (a.coarse != b.coarse || a.fine != b.fine)) return false;
+    }
+  }
+  return std::end(kLetters)[-1].code == kLetterCodes - 1;
+}
+static_assert(letters_agree(), "one code, one character");
+
 constexpr int kEndMark = 100;    // added to every value in a text with sentence ends
 constexpr int kTailValue = 154;  // from here on every value is the tail: "#"
 
@@ -118,7 +65,7 @@ constexpr char kFineWithoutLetter = '#';
 
 // One character per token; a value without a letter repeats the character
 // before it. Then the last character once more.
-std::string coarse_string(const std::vector<int>& values) {
+std::string coarse_string(std::span<const int> values) {
   std::string s;
   for (const int value : values) {
     const Letter* letter = letter_of(value);
@@ -162,52 +109,58 @@ class FineTexts {
 
 // The fine string; on the way the extra characters up to every sentence end
 // are recorded, each sentence at the first token from its end on (from token 1
-// on: a sentence that ends on token 0 is recorded at token 1 and takes it in).
-void fine_string(Run& run) {
-  FineTexts texts(run.families);
-  std::string& s = run.str0i0;
-  s.clear();
-  run.fine_extra_total.clear();
-  const std::size_t sentences = std::min(static_cast<std::size_t>(std::max(run.n036, 0)), run.rr036r.size());
+// on: a sentence that ends on token 0 is recorded at token 1 and takes it in),
+// and the sentence's end is moved to that token in `strings.coarse_ends`.
+void fine_string(std::span<const int> prz036, int n036, const FamilyLists& families, PosStrings& strings) {
+  FineTexts texts(families);
+  std::string& s = strings.str0i0;
+  std::vector<int>& ends = strings.coarse_ends;
+  const std::size_t sentences = std::min(static_cast<std::size_t>(std::max(n036, 0)), ends.size());
   std::size_t k = 0;
   int extra = 0;
   std::string last;
-  for (std::size_t i = 0; i < run.prz036.size(); ++i) {
-    last = texts.next(run.prz036[i]);
+  for (std::size_t i = 0; i < prz036.size(); ++i) {
+    last = texts.next(prz036[i]);
     s += last;
     extra += static_cast<int>(last.size()) - 1;
     const int token = static_cast<int>(i);
-    if (i >= 1 && k < sentences && run.rr036r[k] <= token) {
-      run.rr036r[k] = token;
-      run.fine_extra_total.push_back(extra);
+    if (i >= 1 && k < sentences && ends[k] <= token) {
+      ends[k] = token;
+      strings.fine_extra_total.push_back(extra);
       ++k;
     }
   }
   if (!s.empty()) s.insert(s.size() - 1, last);
   // Sentences the walk did not reach (a text of one token, or ends on every
   // token from the first on) take the extra characters of the whole text.
-  for (; k < sentences; ++k) run.fine_extra_total.push_back(extra);
+  for (; k < sentences; ++k) strings.fine_extra_total.push_back(extra);
 }
 
-void sentence_arrays(Run& run) {
-  run.l036.clear();
-  run.lin0.clear();
-  run.l0i0.clear();
-  run.ri036r.clear();
-  const std::size_t sentences = run.fine_extra_total.size();
-  for (std::size_t k = 0; k < sentences; ++k) {
-    const int length = k == 0 ? run.rr036r[0] : run.rr036r[k] - run.rr036r[k - 1];
-    const int extra = k == 0 ? run.fine_extra_total[0] : run.fine_extra_total[k] - run.fine_extra_total[k - 1];
-    run.l036.push_back(length);
-    run.lin0.push_back(extra);
-    run.l0i0.push_back(length + extra);
-    run.ri036r.push_back(k == 0 ? run.l0i0[0] : run.ri036r[k - 1] + run.l0i0[k]);
+void sentence_arrays(PosStrings& strings) {
+  const std::vector<int>& ends = strings.coarse_ends;
+  const std::vector<int>& total = strings.fine_extra_total;
+  for (std::size_t k = 0; k < total.size(); ++k) {
+    const int length = k == 0 ? ends[0] : ends[k] - ends[k - 1];
+    const int extra = k == 0 ? total[0] : total[k] - total[k - 1];
+    strings.l036.push_back(length);
+    strings.lin0.push_back(extra);
+    strings.l0i0.push_back(length + extra);
+    strings.ri036r.push_back(k == 0 ? strings.l0i0[0] : strings.ri036r[k - 1] + strings.l0i0[k]);
   }
 }
 
-// Sentence k's part of a POS string between one blank on each side: from
-// after the previous sentence's end mark (or the start) to its own, both
-// included. Bounds outside the string give what of the part lies inside it.
+}  // namespace
+
+PosStrings build_pos_strings(std::span<const int> prz036, std::span<const int> rr036r, int n036,
+                             const FamilyLists& families) {
+  PosStrings strings;
+  strings.str0a0 = coarse_string(prz036);
+  strings.coarse_ends.assign(rr036r.begin(), rr036r.end());
+  fine_string(prz036, n036, families, strings);
+  sentence_arrays(strings);
+  return strings;
+}
+
 std::string sentence_line(const std::string& s, const std::vector<int>& ends, std::size_t k) {
   const long long first = k == 0 ? 0 : static_cast<long long>(ends[k - 1]) + 1;
   const long long last = std::min<long long>(ends[k], static_cast<long long>(s.size()) - 1);
@@ -217,42 +170,6 @@ std::string sentence_line(const std::string& s, const std::vector<int>& ends, st
   }
   line += ' ';
   return line;
-}
-
-void print_lines(Run& run, const std::string& s, const std::vector<int>& ends) {
-  const std::size_t sentences = std::min(run.l036.size(), ends.size());
-  for (std::size_t k = 0; k < sentences; ++k) {
-    run.console.text(as_bytes(sentence_line(s, ends, k)));
-    run.console.label("\n");
-  }
-}
-
-void print_pos_strings(Run& run) {
-  platform::Console& out = run.console;
-  out.label(kCoarseStringLabel);
-  out.text(as_bytes(run.str0a0));
-  out.label(kFineStringLabel);
-  out.text(as_bytes(run.str0i0));
-  out.label(kSentenceLengthLabel);
-  print_values(out, run.l036, "---");
-  out.label(kFineStringAgainLabel);
-  out.text(as_bytes(run.str0i0));
-  out.label(kExtraLengthLabel);
-  out.label(kFineLengthLabel);
-  out.label(kFineEndLabel);
-  out.label(kFineLinesLabel);
-  print_lines(run, run.str0i0, run.ri036r);
-  out.label(kCoarseLinesLabel);
-  print_lines(run, run.str0a0, run.rr036r);
-}
-
-}  // namespace
-
-void build_pos_strings(Run& run) {
-  run.str0a0 = coarse_string(run.prz036);
-  fine_string(run);
-  sentence_arrays(run);
-  print_pos_strings(run);
 }
 
 }  // namespace annotate

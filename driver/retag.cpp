@@ -41,8 +41,10 @@ static_assert(keeps_lengths(), "positions taken after the retagging must stay va
 
 }  // namespace
 
-void retag_tags(Run& run) {
-  for (const Retag& r : kRetags) replace_all_in_place(run.text, r.from, r.to);
+Text retag_tags(TextView str) {
+  Text retagged(str.begin(), str.end());
+  for (const Retag& r : kRetags) replace_all_in_place(retagged, r.from, r.to);
+  return retagged;
 }
 
 }  // namespace annotate

@@ -1,95 +1,58 @@
-// What one run of the annotator holds from step to step.
+// What one run of the annotator makes, step by step.
 //
-// The steps run once each, in the pipeline's order; each leaves its products
-// here and later steps only read them (the working string is the exception:
-// the normalisation and the bracket marking change it in place, and the query
-// step sets the first entry of `slash_pos` to 0 for the blank fill).
+// Every step is a function of what it reads and gives what it makes; the
+// pipeline (driver/pipeline.cpp) keeps each product here, written once by
+// its step, and later steps only read it. A step that needs a changed copy
+// of an earlier product makes its own (the retagged and the marked working
+// string, the sentence ends as the POS strings cut them, the "/" list of the
+// blank fill).
 //
 // The names are those the console trace shows. Every per-token and
 // per-sentence array is growable, so a text of any size stays inside it.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "core/text.h"
+#include "driver/annotation.h"
+#include "driver/bracket_marks.h"
 #include "driver/families.h"
+#include "driver/library.h"
+#include "driver/lookup.h"
+#include "driver/pos_strings.h"
 #include "driver/sentence_ends.h"
 #include "driver/sentence_features.h"
-#include "platform/console.h"
+#include "driver/skeleton.h"
+#include "driver/token_codes.h"
 
 namespace annotate {
 
 struct Run {
-  explicit Run(platform::Console& trace) : console(trace) {}
-
-  platform::Console& console;
-  // Set when something the user must know went wrong (input unreadable, an
-  // output file not written): the run goes on and exits with status 1.
-  bool failed = false;
-
-  // The working string: the text as loaded (str1), normalised (str), then
-  // retagged and marked in place by the bracket marking.
-  Text text;
-
-  // Bracket marking: every "/" and every "$" of the working string, taken
-  // before any span is marked.
-  Positions p1;
-  Positions dollar_pos;
-
-  // Skeleton: the working string with eight "@" after every "/" (kept for the
-  // annotation merge) and its "/" list; per token the "$" before its word and
-  // the word's length; the tag skeleton and its "/" list.
-  Text expanded;
-  Positions expanded_slash_pos;
-  std::vector<int> word_start;
-  std::vector<int> word_len;
-  Text skeleton;
-  Positions slash_pos;
-
-  // Token coding: the punctuation, bracket, nesting and gap lists of the tag
-  // skeleton; the sentence ends and their number; per sentence its end types
-  // and interval digits; the POS family selections and fine codes.
-  SkeletonLists lists;
-  Positions period_pos;
-  int n036 = 0;
+  // The loaded text (step 1) and the normalised working string (step 2).
+  Text str1;
+  Text str;
+  // The working string retagged (step 4), and with its nesting marks (step 5).
+  Text retagged;
+  BracketMarks marks;
+  // The expanded text, the word spans and the tag skeleton (step 6).
+  TagSkeleton tag_skeleton;
+  // The token coding (step 7): the lists of the tag skeleton and the
+  // sentence ends, the end types and interval digits of every sentence, the
+  // POS family selections and fine codes, the tokens and their POS codes.
+  SentenceEnds ends;
   SentenceFeatures features;
   FamilyLists families;
-
-  // Token list, POS code array and the token index of every sentence end.
-  Positions tok_pos;
-  std::vector<int> prz036;
-  std::vector<int> sentence_end_flags;
-  std::vector<int> rr036r;
-
-  // POS strings and the sentence arrays that cut them.
-  std::string str0a0;
-  std::string str0i0;
-  std::vector<int> fine_extra_total;
-  std::vector<int> l036;
-  std::vector<int> lin0;
-  std::vector<int> l0i0;
-  std::vector<int> ri036r;
-
-  // Per sentence: span in the tag skeleton, token count field, query numbers
-  // (each a ten-digit number). One entry per sentence end when the skeleton
-  // holds a "/", none otherwise.
-  std::vector<int> sentence_span;
-  std::vector<int> p003;
-  std::vector<std::uint32_t> query_num_a;
-  std::vector<std::uint32_t> query_num_b;
-  std::vector<std::uint32_t> query_num_c;
-
-  // Lookup: the syntax string of each pass and its problem keys.
-  std::string syntax_all_fine;
-  std::string syntax_all_coarse;
-  std::vector<std::string> v07i;
-  std::vector<std::string> v07;
-
-  // Annotation: the coarse merge (the annotated text) and the fine merge.
-  Text annotated;
-  Text str08i;
+  TokenCodes tokens;
+  // The POS strings and the sentence arrays that cut them (step 8).
+  PosStrings pos_strings;
+  // The query numbers of every sentence (step 9).
+  QueryNumbers query;
+  // The grammar library (step 10).
+  GrammarLibrary library;
+  // The lookup passes (step 11).
+  SentenceLookup lookup;
+  // The annotated text and the fine merge (step 12), the output files' bytes
+  // (step 13).
+  Annotation annotation;
+  OutputFiles files;
 };
 
 }  // namespace annotate

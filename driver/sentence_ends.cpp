@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/positions.h"
-#include "driver/run.h"
 #include "finders/tokens/gaps.h"
 #include "finders/tokens/marks.h"
 
@@ -77,6 +76,7 @@ constexpr FoundList kFoundLists[] = {
     {&SkeletonLists::nest_4lz_pos, &find_4lz},
     {&SkeletonLists::nest_4ly_pos, &find_4ly},
     {&SkeletonLists::clause_end_pos, &find_end_punct_or_wm_or_tag_mark4to7},
+    {&SkeletonLists::class_total_pos, &find_class_total_codes},
 };
 
 // Lists made as one list less another (a subset of it), in this order: a
@@ -92,6 +92,7 @@ constexpr Difference kDifferences[] = {
     {&SkeletonLists::wf_mid_pos, &SkeletonLists::wf_plain_pos, &SkeletonLists::wf_long_pos},
     {&SkeletonLists::wm_mid_pos, &SkeletonLists::wm_pos, &SkeletonLists::wm_end_pos},
     {&SkeletonLists::wky_mid_pos, &SkeletonLists::wky_pos, &SkeletonLists::wky_long_pos},
+    {&SkeletonLists::round_mid_pos, &SkeletonLists::round_pos, &SkeletonLists::wky_long_pos},
     {&SkeletonLists::wzy_mid_pos, &SkeletonLists::wzy_pos, &SkeletonLists::wzy_long_pos},
     {&SkeletonLists::square_mid_pos, &SkeletonLists::square_pos, &SkeletonLists::wzy_long_pos},
     {&SkeletonLists::wly_mid_pos, &SkeletonLists::wly_pos, &SkeletonLists::wly_long_pos},
@@ -122,9 +123,9 @@ constexpr GapEnds kGapEnds[] = {
 
 }  // namespace
 
-void find_sentence_ends(Run& run) {
-  const TextView skeleton = run.skeleton;
-  SkeletonLists& lists = run.lists;
+SentenceEnds find_sentence_ends(TextView skeleton, std::span<const int> slash_pos) {
+  SentenceEnds ends;
+  SkeletonLists& lists = ends.lists;
 
   for (const FoundList& row : kFoundLists) lists.*row.list = row.find(skeleton);
   lists.nest_mark_pos = sorted_union(lists.nest_gmark_pos, lists.nest_imark_pos);
@@ -136,18 +137,19 @@ void find_sentence_ends(Run& run) {
         row.after_punct(skeleton), sorted_union(row.after_closer(skeleton), row.after_opener(skeleton)));
     lists.*row.list = remove_listed_positions(row.gaps(skeleton), tagged);
   }
-  lists.tail_pos = append_last_plus_13(run.slash_pos, {});
+  lists.tail_pos = append_last_plus_13(slash_pos, {});
 
-  Positions ends = keep_positive(sorted_union(
+  Positions found = keep_positive(sorted_union(
       sorted_union(lists.long_gap_end_pos, lists.short_gap_end_pos), lists.clause_end_pos));
   // An end before the first "/" (a text that opens with a line end and a gap)
   // would make a sentence without tokens.
-  if (!run.slash_pos.empty()) {
-    const int first_slash = run.slash_pos.front();
-    std::erase_if(ends, [first_slash](int end) { return end < first_slash; });
+  if (!slash_pos.empty()) {
+    const int first_slash = slash_pos.front();
+    std::erase_if(found, [first_slash](int end) { return end < first_slash; });
   }
-  run.period_pos = std::move(ends);
-  run.n036 = static_cast<int>(run.period_pos.size());
+  ends.period_pos = std::move(found);
+  ends.n036 = static_cast<int>(ends.period_pos.size());
+  return ends;
 }
 
 }  // namespace annotate

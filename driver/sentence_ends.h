@@ -2,11 +2,11 @@
 // coding counts and codes, and the sentence ends.
 #pragma once
 
+#include <span>
+
 #include "core/text.h"
 
 namespace annotate {
-
-struct Run;
 
 // The position lists of the tag skeleton: punctuation and bracket tags,
 // nesting marks and gap markers, each at the byte its finder records (a tag's
@@ -118,9 +118,16 @@ struct SkeletonLists {
   Positions class_total_pos;
 };
 
+// The lists of the tag skeleton, the sentence ends and their number.
+struct SentenceEnds {
+  SkeletonLists lists;
+  Positions period_pos;
+  int n036 = 0;
+};
+
 // Takes the lists of the tag skeleton, then the sentence ends `period_pos`
-// and their number `n036`. Only ends after the skeleton's first "/" are kept
-// (a gap before the first token ends no sentence). Prints nothing.
-void find_sentence_ends(Run& run);
+// and their number `n036`. Only ends after the skeleton's first "/" (of
+// `slash_pos`) are kept: a gap before the first token ends no sentence.
+SentenceEnds find_sentence_ends(TextView skeleton, std::span<const int> slash_pos);
 
 }  // namespace annotate

@@ -4,9 +4,6 @@
 #include <span>
 
 #include "core/codes.h"
-#include "driver/run.h"
-#include "finders/tokens/marks.h"
-#include "platform/file.h"
 
 namespace annotate {
 namespace {
@@ -105,60 +102,51 @@ std::vector<int> slashes_before_ends(std::span<const int> slash_pos, std::span<c
 
 }  // namespace
 
-void find_sentence_features(Run& run) {
-  const TextView skeleton = run.skeleton;
-  SkeletonLists& lists = run.lists;
-  SentenceFeatures& features = run.features;
-  const std::size_t sentences = run.period_pos.size();
-
-  lists.class_total_pos = find_class_total_codes(skeleton);
+SentenceFeatures find_sentence_features(TextView skeleton, const SkeletonLists& lists,
+                                        std::span<const int> period_pos) {
+  SentenceFeatures features;
+  const std::size_t sentences = period_pos.size();
 
   features.end_type1.assign(sentences, 0);
   features.end_type2.assign(sentences, 0);
   for (const EndType& row : kEndTypes) {
     add_code_vector(features.*row.digit,
-             mark_code_at_hits_text(lists.*row.list, run.period_pos, skeleton, row.code));
+             mark_code_at_hits_text(lists.*row.list, period_pos, skeleton, row.code));
   }
 
   for (std::size_t d = 0; d < kIntervalDigitCount; ++d) {
     const IntervalDigit& row = kIntervalDigits[d];
     features.digits[d] = row.kind == Digit::count
-                             ? tally_per_interval_cap9(lists.*row.list, run.period_pos)
-                             : flag_per_interval(lists.*row.list, run.period_pos);
+                             ? tally_per_interval_cap9(lists.*row.list, period_pos)
+                             : flag_per_interval(lists.*row.list, period_pos);
   }
+  return features;
 }
 
-void make_query_numbers(Run& run) {
-  run.sentence_span.clear();
-  run.p003.clear();
-  run.query_num_a.clear();
-  run.query_num_b.clear();
-  run.query_num_c.clear();
+QueryNumbers make_query_numbers(std::span<const int> slash_pos, std::span<const int> period_pos,
+                                const SentenceFeatures& features) {
+  QueryNumbers numbers;
+  const std::span<const int> ends = period_pos;
+  if (slash_pos.empty() || ends.empty() || slash_pos.front() > ends.front()) return numbers;
 
-  const std::span<const int> ends(run.period_pos);
-  if (run.slash_pos.empty() || ends.empty() || run.slash_pos.front() > ends.front()) return;
-
-  const int nslash = static_cast<int>(run.slash_pos.size());
-  const std::vector<int> before = slashes_before_ends(run.slash_pos, ends);
+  const int nslash = static_cast<int>(slash_pos.size());
+  const std::vector<int> before = slashes_before_ends(slash_pos, ends);
   const std::size_t n = ends.size();
   for (std::size_t k = 0; k < n; ++k) {
     if (k == 0) {
-      run.sentence_span.push_back(ends[0] + 5);
+      numbers.sentence_span.push_back(ends[0] + 5);
       // A text of one sentence leaves out the last "/" before its end.
-      run.p003.push_back(n == 1 ? before[0] - 1 : before[0]);
+      numbers.p003.push_back(n == 1 ? before[0] - 1 : before[0]);
     } else {
-      run.sentence_span.push_back(ends[k] - ends[k - 1]);
+      numbers.sentence_span.push_back(ends[k] - ends[k - 1]);
       // The last sentence takes in the tokens after its end.
-      run.p003.push_back((k + 1 < n ? before[k] : nslash) - before[k - 1]);
+      numbers.p003.push_back((k + 1 < n ? before[k] : nslash) - before[k - 1]);
     }
   }
-  run.slash_pos.front() = 0;
 
-  const SentenceFeatures& features = run.features;
-  bool beyond_limit = false;
-  const auto number = [&beyond_limit](std::uint64_t sum) {
+  const auto number = [&numbers](std::uint64_t sum) {
     if (sum <= kQueryNumberLimit) return static_cast<std::uint32_t>(sum);
-    beyond_limit = true;
+    numbers.beyond_limit = true;
     return kQueryNumberLimit;
   };
   for (std::size_t t = 0; t < n; ++t) {
@@ -168,19 +156,15 @@ void make_query_numbers(Run& run) {
       sums[static_cast<int>(row.number)] +=
           static_cast<std::uint64_t>(value_or_zero(features.digits[d], t)) * place_value(row.place);
     }
-    sums[1] += static_cast<std::uint64_t>(run.sentence_span[t]) * kSpanUnit +
+    sums[1] += static_cast<std::uint64_t>(numbers.sentence_span[t]) * kSpanUnit +
                static_cast<std::uint64_t>(value_or_zero(features.end_type1, t)) * kEndType1Unit +
                static_cast<std::uint64_t>(value_or_zero(features.end_type2, t)) * kEndType2Unit;
-    sums[2] += static_cast<std::uint64_t>(run.p003[t]) * kTokenCountUnit;
-    run.query_num_a.push_back(number(sums[0]));
-    run.query_num_b.push_back(number(sums[1]));
-    run.query_num_c.push_back(number(sums[2]));
+    sums[2] += static_cast<std::uint64_t>(numbers.p003[t]) * kTokenCountUnit;
+    numbers.query_num_a.push_back(number(sums[0]));
+    numbers.query_num_b.push_back(number(sums[1]));
+    numbers.query_num_c.push_back(number(sums[2]));
   }
-  if (beyond_limit) {
-    platform::report_problem(
-        "a sentence is too long for its query numbers (its span or token count goes beyond ten digits); "
-        "they are kept at 4294967295, which no sentence pattern has");
-  }
+  return numbers;
 }
 
 }  // namespace annotate

@@ -5,11 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
-namespace annotate {
+#include "core/text.h"
+#include "driver/sentence_ends.h"
 
-struct Run;
+namespace annotate {
 
 // The interval digits of the query numbers: one array per digit, in the order
 // of the digit table (sentence_features.cpp).
@@ -28,8 +31,10 @@ struct SentenceFeatures {
   std::array<std::vector<int>, kIntervalDigitCount> digits;
 };
 
-// The end types and interval digits of every sentence. Prints nothing.
-void find_sentence_features(Run& run);
+// The end types and interval digits of every sentence ending at `period_pos`,
+// from the lists of the tag skeleton.
+SentenceFeatures find_sentence_features(TextView skeleton, const SkeletonLists& lists,
+                                        std::span<const int> period_pos);
 
 // The largest query number: ten digits. A sentence whose fields add up beyond
 // it (a span of 3295 or more, a token count field of about 330 or more) gets
@@ -37,9 +42,27 @@ void find_sentence_features(Run& run);
 // error.
 inline constexpr std::uint32_t kQueryNumberLimit = 4294967295u;
 
-// Per sentence its span in the tag skeleton, its token count field and its
-// three query numbers; sets the first entry of `slash_pos` to 0. A text without
-// a "/" or without a sentence end gets no entry. Prints nothing on the console.
-void make_query_numbers(Run& run);
+// What standard error says of a text in which a sentence went beyond it.
+inline constexpr std::string_view kBeyondLimitMessage =
+    "a sentence is too long for its query numbers (its span or token count goes beyond ten digits); "
+    "they are kept at 4294967295, which no sentence pattern has";
+
+// Per sentence (one entry per sentence end when the skeleton holds a "/"
+// before the first end, none otherwise): its span in the tag skeleton, its
+// token count field and its three query numbers, each a ten-digit number.
+struct QueryNumbers {
+  std::vector<int> sentence_span;
+  std::vector<int> p003;
+  std::vector<std::uint32_t> query_num_a;
+  std::vector<std::uint32_t> query_num_b;
+  std::vector<std::uint32_t> query_num_c;
+  // Some sentence's numbers went beyond kQueryNumberLimit and were kept at it.
+  bool beyond_limit = false;
+};
+
+// The query numbers of the sentences ending at `period_pos`, from the "/"
+// list of the tag skeleton and the sentence features.
+QueryNumbers make_query_numbers(std::span<const int> slash_pos, std::span<const int> period_pos,
+                                const SentenceFeatures& features);
 
 }  // namespace annotate

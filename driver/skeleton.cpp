@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/strings.h"
-#include "driver/trace.h"
 #include "finders/punctuation/word_blanking.h"
 #include "finders/tokens/gaps.h"
 
@@ -67,34 +66,21 @@ WordSpans word_spans(TextView text, std::span<const int> dollars, std::span<cons
   return spans;
 }
 
-void build_tag_skeleton(Run& run) {
-  run.expanded = insert_slot_fill(run.text, run.p1);
-  run.expanded_slash_pos = find_slash_for_expansion(run.expanded);
+TagSkeleton build_tag_skeleton(TextView marked, std::span<const int> p1, std::span<const int> dollar_pos) {
+  TagSkeleton s;
+  s.expanded = insert_slot_fill(marked, p1);
+  s.expanded_slash_pos = find_slash_for_expansion(s.expanded);
 
-  WordSpans spans = word_spans(run.text, run.dollar_pos, run.p1);
-  run.word_start = std::move(spans.start);
-  run.word_len = std::move(spans.length);
+  WordSpans spans = word_spans(marked, dollar_pos, p1);
+  s.word_start = std::move(spans.start);
+  s.word_len = std::move(spans.length);
 
-  Text cleaned = blank_word_ranges(run.text, run.word_start, run.word_len, run.dollar_pos, run.p1);
+  Text cleaned = blank_word_ranges(marked, s.word_start, s.word_len, dollar_pos, p1);
   replace_all_in_place(cleaned, "?$", "");
-  run.skeleton = insert_slot_fill(cleaned, find_slash_for_expansion(cleaned));
-  replace_all_in_place(run.skeleton, " ", "");
-  run.slash_pos = find_slash_for_tokens(run.skeleton);
-
-  run.console.label("------括充前的分格符数组p1[]：---------------");
-  print_values(run.console, run.p1, ",");
-  print_slash_check(run.console, static_cast<int>(run.p1.size()), static_cast<int>(run.slash_pos.size()));
-}
-
-void print_slash_check(platform::Console& console, int text_slashes, int skeleton_slashes) {
-  console.label("-------字符替换是否出错?---：");
-  const int lost = text_slashes - skeleton_slashes;
-  if (lost == 0) {
-    console.label("oK");
-  } else {
-    console.number(lost);
-    console.label("处错误！");
-  }
+  s.skeleton = insert_slot_fill(cleaned, find_slash_for_expansion(cleaned));
+  replace_all_in_place(s.skeleton, " ", "");
+  s.slash_pos = find_slash_for_tokens(s.skeleton);
+  return s;
 }
 
 }  // namespace annotate

@@ -3,8 +3,10 @@
 
 #include <span>
 
+#include <string_view>
+#include <vector>
+
 #include "core/text.h"
-#include "driver/run.h"
 
 namespace annotate {
 
@@ -26,13 +28,21 @@ struct WordSpans {
 };
 WordSpans word_spans(TextView text, std::span<const int> dollars, std::span<const int> slashes);
 
-// Builds the expanded text, the word spans, the blanked and cleaned text and
-// the tag skeleton with its "/" list; prints `p1` and the slash check (every
-// "/" of the text must reach the skeleton).
-void build_tag_skeleton(Run& run);
+// The expanded text (kept for the annotation merge) and its "/" list, the
+// word span of every token, and the tag skeleton with its "/" list.
+struct TagSkeleton {
+  Text expanded;
+  Positions expanded_slash_pos;
+  std::vector<int> word_start;
+  std::vector<int> word_len;
+  Text skeleton;
+  Positions slash_pos;
+};
 
-// The slash check: "oK" when every "/" of the working string reached the tag
-// skeleton, else how many did not, then "处错误！".
-void print_slash_check(platform::Console& console, int text_slashes, int skeleton_slashes);
+// Builds the expanded text and the word spans of the marked working string
+// from its "/" list `p1` and "$" list, then the blanked and cleaned text and
+// the tag skeleton with its "/" list (every "/" of the text must reach it:
+// the slash check of the trace).
+TagSkeleton build_tag_skeleton(TextView marked, std::span<const int> p1, std::span<const int> dollar_pos);
 
 }  // namespace annotate

@@ -1,20 +1,13 @@
 #include "driver/token_codes.h"
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 #include "core/codes.h"
 #include "core/positions.h"
-#include "driver/run.h"
-#include "driver/trace.h"
 
 namespace annotate {
 namespace {
-
-// The label of the POS code dump and the dashes after its values.
-constexpr std::string_view kPosCodeLabel = "-----------prz036[]---------词性映射数据总数组：";
-constexpr std::string_view kPosCodeEnd = "------------------------------------------";
 
 // A position list of the token coding: one of the skeleton's lists or one of
 // the family lists.
@@ -22,8 +15,8 @@ struct ListRef {
   Positions SkeletonLists::*skeleton = nullptr;
   Positions FamilyLists::*family = nullptr;
 
-  const Positions& in(const Run& run) const {
-    return skeleton != nullptr ? run.lists.*skeleton : run.families.*family;
+  const Positions& in(const SkeletonLists& lists, const FamilyLists& families) const {
+    return skeleton != nullptr ? lists.*skeleton : families.*family;
   }
 };
 
@@ -45,82 +38,62 @@ constexpr ListRef kTokenLists[] = {
     of(&SkeletonLists::nest_quote_pos),
 };
 
-// The POS codes after the 21 families (2 to 22); a sentence end is in none of
-// these lists and has code 0. Two lists may share a code.
+// The POS codes after the 21 families (2 to 22), from the POS-code scheme; a
+// sentence end is in none of these lists and has code 0. Two lists may share
+// a code.
 struct PosCode {
   int code;
   ListRef list;
 };
 
 constexpr PosCode kPosCodes[] = {
-    {23, of(&FamilyLists::wh_pos)},          {24, of(&FamilyLists::wb_pos)},
-    {25, of(&SkeletonLists::wd_pos)},        {26, of(&SkeletonLists::wn_pos)},
-    {27, of(&SkeletonLists::wf_mid_pos)},    {28, of(&SkeletonLists::wm_mid_pos)},
-    {29, of(&SkeletonLists::wky_mid_pos)},   {30, of(&SkeletonLists::wzy_mid_pos)},
-    {31, of(&SkeletonLists::wly_mid_pos)},   {32, of(&SkeletonLists::wfy_mid_pos)},
-    {33, of(&SkeletonLists::ws_mid_pos)},    {34, of(&SkeletonLists::wp_mid_pos)},
-    {35, of(&SkeletonLists::wiy_mid_pos)},   {36, of(&SkeletonLists::nest_2j_pos)},
-    {37, of(&SkeletonLists::nest_8j_pos)},   {38, of(&SkeletonLists::nest_9w_pos)},
-    {39, of(&SkeletonLists::nest_5w_pos)},   {40, of(&SkeletonLists::nest_6t_pos)},
-    {41, of(&SkeletonLists::nest_7t_pos)},   {44, of(&SkeletonLists::nest_0iy_pos)},
-    {44, of(&SkeletonLists::nest_0yz_pos)},  {45, of(&SkeletonLists::nest_1kz_pos)},
-    {45, of(&SkeletonLists::nest_1ky_pos)},  {46, of(&SkeletonLists::nest_3iz_pos)},
-    {46, of(&SkeletonLists::nest_3zy_pos)},  {47, of(&SkeletonLists::nest_4lz_pos)},
-    {47, of(&SkeletonLists::nest_4ly_pos)},  {48, of(&SkeletonLists::wkz_pos)},
-    {49, of(&SkeletonLists::wiz_pos)},       {50, of(&SkeletonLists::wlz_pos)},
-    {51, of(&SkeletonLists::wyz_pos)},       {52, of(&SkeletonLists::wfz_pos)},
+#define POS_TAG(code, tag, list, character) {code, of(&list)},
+#include "driver/pos_codes.def"
 };
 
-Positions gather_tokens(const Run& run) {
+Positions gather_tokens(const SkeletonLists& lists, const FamilyLists& families, std::span<const int> period_pos) {
   Positions all;
-  for (const Family& family : families()) all = sorted_union(all, run.families.*family.selection);
-  for (const ListRef& list : kTokenLists) all = sorted_union(all, list.in(run));
-  all = sorted_union(all, run.period_pos);
+  for (const Family& family : annotate::families()) all = sorted_union(all, families.*family.selection);
+  for (const ListRef& list : kTokenLists) all = sorted_union(all, list.in(lists, families));
+  all = sorted_union(all, period_pos);
   return keep_positive(all);
 }
 
-std::vector<int> pos_code_array(const Run& run) {
-  const TextView skeleton = run.skeleton;
-  const Positions& tokens = run.tok_pos;
+std::vector<int> pos_code_array(TextView skeleton, const SkeletonLists& lists, const FamilyLists& families,
+                                std::span<const int> period_pos, std::span<const int> tokens) {
   std::vector<int> values(tokens.size(), 1);
-  for (const Family& family : families()) {
-    add_code_vector(values, mark_code_at_hits_nonempty(run.families.*family.selection, tokens, skeleton,
+  for (const Family& family : annotate::families()) {
+    add_code_vector(values, mark_code_at_hits_nonempty(families.*family.selection, tokens, skeleton,
                                                 family.pos_code));
   }
   for (const PosCode& row : kPosCodes) {
-    add_code_vector(values, mark_code_at_hits_nonempty(row.list.in(run), tokens, skeleton, row.code));
+    add_code_vector(values, mark_code_at_hits_nonempty(row.list.in(lists, families), tokens, skeleton, row.code));
   }
-  add_code_vector(values, fix_tail_codes(static_cast<int>(tokens.size()), run.lists.tail_pos));
-  if (run.n036 >= 1) add_code_vector(values, mark_100_or_99_at_hits(run.period_pos, tokens, skeleton));
+  add_code_vector(values, fix_tail_codes(static_cast<int>(tokens.size()), lists.tail_pos));
+  if (!period_pos.empty()) add_code_vector(values, mark_100_or_99_at_hits(period_pos, tokens, skeleton));
   return values;
 }
 
-void print_pos_codes(Run& run) {
-  run.console.label(kPosCodeLabel);
-  print_values(run.console, run.prz036, ",");
-  run.console.label(kPosCodeEnd);
-}
-
-std::vector<int> sentence_end_flags(const Run& run) {
-  if (run.n036 >= 2) return flag_positions_in_list(run.period_pos, run.tok_pos, run.skeleton);
-  if (run.n036 == 1) return flag_positions_in_single_list(run.period_pos, run.tok_pos);
+std::vector<int> sentence_end_flags(TextView skeleton, std::span<const int> period_pos,
+                                    std::span<const int> tokens) {
+  if (period_pos.size() >= 2) return flag_positions_in_list(period_pos, tokens, skeleton);
+  if (period_pos.size() == 1) return flag_positions_in_single_list(period_pos, tokens);
   // Without a sentence end no token is flagged.
-  return std::vector<int>(run.tok_pos.size(), 0);
+  return std::vector<int>(tokens.size(), 0);
 }
 
 }  // namespace
 
-void code_tokens(Run& run) {
-  run.lists.round_mid_pos = remove_listed_positions(run.lists.round_pos, run.lists.wky_long_pos);
-  run.tok_pos = gather_tokens(run);
-  run.prz036 = pos_code_array(run);
-  print_pos_codes(run);
-
-  run.sentence_end_flags = sentence_end_flags(run);
-  run.rr036r.clear();
-  for (std::size_t t = 0; t < run.sentence_end_flags.size(); ++t) {
-    if (run.sentence_end_flags[t] == 1) run.rr036r.push_back(static_cast<int>(t));
+TokenCodes code_tokens(TextView skeleton, const SkeletonLists& lists, const FamilyLists& families,
+                       std::span<const int> period_pos) {
+  TokenCodes codes;
+  codes.tok_pos = gather_tokens(lists, families, period_pos);
+  codes.prz036 = pos_code_array(skeleton, lists, families, period_pos, codes.tok_pos);
+  codes.sentence_end_flags = sentence_end_flags(skeleton, period_pos, codes.tok_pos);
+  for (std::size_t t = 0; t < codes.sentence_end_flags.size(); ++t) {
+    if (codes.sentence_end_flags[t] == 1) codes.rr036r.push_back(static_cast<int>(t));
   }
+  return codes;
 }
 
 }  // namespace annotate

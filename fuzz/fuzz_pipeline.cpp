@@ -10,9 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto console = annotate::platform::Console::in_memory();
-  annotate::Run run(console);
-  const std::size_t used = size < annotate::kReadLimit ? size : annotate::kReadLimit;
-  for (std::size_t i = 0; i < used && data[i] != 0; ++i) run.text.push_back(data[i]);
-  annotate::run_steps(run);
+  const annotate::LoadedText loaded = annotate::load_text(annotate::Text(data, data + size));
+  annotate::run_steps(loaded.str1, console);
   return 0;
 }

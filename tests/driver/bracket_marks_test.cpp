@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Groups, BracketMarking, ::testing::ValuesIn(kMarkCases)
 
 TEST(BracketMarking, TakesSlashAndDollarListsBeforeMarking) {
   StepRun s("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj", UpTo::marked);
-  EXPECT_EQ(s.run.p1, (Positions{2, 8, 13, 20, 25, 32, 37}));
-  EXPECT_EQ(s.run.dollar_pos, (Positions{5, 10, 17, 22, 27, 34, 40, 42}));
+  EXPECT_EQ(s.run.marks.p1, (Positions{2, 8, 13, 20, 25, 32, 37}));
+  EXPECT_EQ(s.run.marks.dollar_pos, (Positions{5, 10, 17, 22, 27, 34, 40, 42}));
   // A gap marker marked inside brackets is still in the "$" list.
   StepRun g("（/wkz 好/a     坏/a ）/wky", UpTo::marked);
-  EXPECT_EQ(g.text()[g.run.dollar_pos[1]], 'g');
+  EXPECT_EQ(g.text()[g.run.marks.dollar_pos[1]], 'g');
 }
 
 TEST(BracketMarking, PrintsTheLengthLabel) {

@@ -56,11 +56,11 @@ TEST_P(FineTags, OneTokenOfItsFamilyWithItsCode) {
   coding.code_all();
   const auto& run = coding.run;
   EXPECT_EQ(entries_of(run.families), (Entries{{c.family, {c.code}}}));
-  EXPECT_EQ(run.tok_pos.size(), 2u);
-  EXPECT_EQ(run.str0a0, std::string(1, c.family) + "##");
-  EXPECT_EQ(run.str0i0, std::string(c.spelled) + "##");
-  EXPECT_EQ(run.fine_extra_total, std::vector<int>{static_cast<int>(c.spelled.size()) - 1});
-  EXPECT_EQ(family_of(c.family).pos_code + 100, run.prz036.front());
+  EXPECT_EQ(run.tokens.tok_pos.size(), 2u);
+  EXPECT_EQ(run.pos_strings.str0a0, std::string(1, c.family) + "##");
+  EXPECT_EQ(run.pos_strings.str0i0, std::string(c.spelled) + "##");
+  EXPECT_EQ(run.pos_strings.fine_extra_total, std::vector<int>{static_cast<int>(c.spelled.size()) - 1});
+  EXPECT_EQ(family_of(c.family).pos_code + 100, run.tokens.prz036.front());
 }
 
 std::string fine_tag_name(const testing::TestParamInfo<FineTagCase>& param) {
@@ -130,8 +130,8 @@ TEST_P(FamilyExceptions, EntriesAndCoarseString) {
   Coding coding(std::string(c.form) + "$/wj$7$");
   coding.code_all();
   EXPECT_EQ(entries_of(coding.run.families), c.entries);
-  EXPECT_EQ(coding.run.str0a0, std::string(c.coarse) + "##");
-  EXPECT_EQ(coding.run.str0i0, std::string(c.fine) + "##");
+  EXPECT_EQ(coding.run.pos_strings.str0a0, std::string(c.coarse) + "##");
+  EXPECT_EQ(coding.run.pos_strings.str0i0, std::string(c.fine) + "##");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,8 +168,8 @@ TEST(FamilyWhAndWb, CodesOfTheirOwn) {
   EXPECT_EQ(coding.run.families.wh_pos.size(), 1u);
   EXPECT_EQ(coding.run.families.wb_pos.size(), 1u);
   EXPECT_TRUE(entries_of(coding.run.families).empty());
-  EXPECT_EQ(coding.run.prz036, (std::vector<int>{123, 124, 155}));
-  EXPECT_EQ(coding.run.str0a0, "x%##");
+  EXPECT_EQ(coding.run.tokens.prz036, (std::vector<int>{123, 124, 155}));
+  EXPECT_EQ(coding.run.pos_strings.str0a0, "x%##");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <ostream>
 #include <string>
 
-#include "platform/console.h"
 #include "tests/support/gbk.h"
 
 namespace annotate {
@@ -17,11 +16,7 @@ std::string dollars(std::size_t n) { return std::string(n, '$'); }
 
 // The working string after the normalisation step.
 std::string normalised(const std::string& text) {
-  platform::Console console = platform::Console::in_memory();
-  Run run(console);
-  run.text = to_text(text);
-  normalise_text(run);
-  return to_string(run.text);
+  return to_string(normalise_text(to_text(text)));
 }
 
 // The end fill for a text ending in "/", a tag of t bytes and exactly r

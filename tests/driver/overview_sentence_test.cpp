@@ -18,10 +18,10 @@ TEST(OverviewSentence, SentenceEndTokensAndCodes) {
   Coding c(kSentence);
   c.code_all();
   const auto& run = c.run;
-  EXPECT_EQ(run.skeleton.size(), 83u);
-  EXPECT_EQ(run.period_pos, Positions{78});
-  EXPECT_EQ(run.n036, 1);
-  EXPECT_EQ(run.lists.tail_pos, Positions{82});
+  EXPECT_EQ(run.tag_skeleton.skeleton.size(), 83u);
+  EXPECT_EQ(run.ends.period_pos, Positions{78});
+  EXPECT_EQ(run.ends.n036, 1);
+  EXPECT_EQ(run.ends.lists.tail_pos, Positions{82});
   EXPECT_EQ(run.features.end_type1, std::vector<int>{1});
   EXPECT_EQ(run.features.end_type2, std::vector<int>{0});
   for (const std::vector<int>& digit : run.features.digits) EXPECT_EQ(digit, std::vector<int>{0});
@@ -40,35 +40,35 @@ TEST(OverviewSentence, SentenceEndTokensAndCodes) {
   EXPECT_EQ(run.families.fine_v, std::vector<int>{0});
   EXPECT_TRUE(run.families.fine_a.empty());
 
-  EXPECT_EQ(run.tok_pos, (Positions{9, 21, 32, 45, 56, 67, 78}));
-  EXPECT_EQ(run.prz036, (std::vector<int>{110, 106, 116, 111, 112, 102, 155}));
-  EXPECT_EQ(run.sentence_end_flags, (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
-  EXPECT_EQ(run.rr036r, std::vector<int>{6});
+  EXPECT_EQ(run.tokens.tok_pos, (Positions{9, 21, 32, 45, 56, 67, 78}));
+  EXPECT_EQ(run.tokens.prz036, (std::vector<int>{110, 106, 116, 111, 112, 102, 155}));
+  EXPECT_EQ(run.tokens.sentence_end_flags, (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(run.tokens.rr036r, std::vector<int>{6});
 }
 
 TEST(OverviewSentence, PosStringsAndSentenceArrays) {
   Coding c(kSentence);
   c.code_all();
   const auto& run = c.run;
-  EXPECT_EQ(run.str0a0, "rvumqn##");
-  EXPECT_EQ(run.str0i0, "r*rvu*l*emqn##");
-  EXPECT_EQ(run.fine_extra_total, std::vector<int>{6});
-  EXPECT_EQ(run.l036, std::vector<int>{6});
-  EXPECT_EQ(run.lin0, std::vector<int>{6});
-  EXPECT_EQ(run.l0i0, std::vector<int>{12});
-  EXPECT_EQ(run.ri036r, std::vector<int>{12});
+  EXPECT_EQ(run.pos_strings.str0a0, "rvumqn##");
+  EXPECT_EQ(run.pos_strings.str0i0, "r*rvu*l*emqn##");
+  EXPECT_EQ(run.pos_strings.fine_extra_total, std::vector<int>{6});
+  EXPECT_EQ(run.pos_strings.l036, std::vector<int>{6});
+  EXPECT_EQ(run.pos_strings.lin0, std::vector<int>{6});
+  EXPECT_EQ(run.pos_strings.l0i0, std::vector<int>{12});
+  EXPECT_EQ(run.pos_strings.ri036r, std::vector<int>{12});
 }
 
 TEST(OverviewSentence, QueryNumbers) {
   Coding c(kSentence);
   c.code_all();
   const auto& run = c.run;
-  EXPECT_EQ(run.sentence_span, std::vector<int>{83});
-  EXPECT_EQ(run.p003, std::vector<int>{6});
-  EXPECT_EQ(run.query_num_a, std::vector<std::uint32_t>{1000000000u});
-  EXPECT_EQ(run.query_num_b, std::vector<std::uint32_t>{1083100000u});
-  EXPECT_EQ(run.query_num_c, std::vector<std::uint32_t>{1060000000u});
-  EXPECT_EQ(run.slash_pos.front(), 0);
+  EXPECT_EQ(run.query.sentence_span, std::vector<int>{83});
+  EXPECT_EQ(run.query.p003, std::vector<int>{6});
+  EXPECT_EQ(run.query.query_num_a, std::vector<std::uint32_t>{1000000000u});
+  EXPECT_EQ(run.query.query_num_b, std::vector<std::uint32_t>{1083100000u});
+  EXPECT_EQ(run.query.query_num_c, std::vector<std::uint32_t>{1060000000u});
+  EXPECT_EQ(c.blank_fill_slashes().front(), 0);
 }
 
 TEST(OverviewSentence, TraceOfTheCodesAndTheStrings) {

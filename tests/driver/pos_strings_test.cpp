@@ -23,7 +23,7 @@ struct StringCase {
   std::map<char, std::vector<int>> fine;  // fine codes of the families
   std::string coarse;
   std::string fine_string;
-  std::vector<int> ends_after;  // rr036r after the fine string
+  std::vector<int> ends_after;  // rr036r as the POS strings cut it
   std::vector<int> extra_total;
   std::vector<std::string> fine_lines;
   std::vector<std::string> coarse_lines;
@@ -35,21 +35,20 @@ std::string string_case_name(const testing::TestParamInfo<StringCase>& param) {
   return "case" + std::to_string(param.index);
 }
 
-// A run that holds what the token coding would have left.
+// The POS strings of what the token coding would have left, traced.
 using FineCodes = std::map<char, std::vector<int>>;
 
 struct Coded : Coding {
   Coded(const std::vector<int>& values, const std::vector<int>& ends, int n036, const FineCodes& fine)
       : Coding("") {
-    run.prz036 = values;
-    run.rr036r = ends;
-    run.n036 = n036;
+    FamilyLists lists;
     for (const auto& [letter, codes] : fine) {
       for (const Family& f : families()) {
-        if (f.letter == letter) run.families.*f.fine = codes;
+        if (f.letter == letter) lists.*f.fine = codes;
       }
     }
-    build_pos_strings(run);
+    run.pos_strings = build_pos_strings(values, ends, n036, lists);
+    trace_pos_strings(console, run.pos_strings);
   }
 };
 
@@ -76,16 +75,16 @@ class PosStrings : public testing::TestWithParam<StringCase> {};
 TEST_P(PosStrings, StringsArraysAndLines) {
   const StringCase& c = GetParam();
   Coded coded(c.values, c.ends, c.n036, c.fine);
-  const auto& run = coded.run;
-  EXPECT_EQ(run.str0a0, c.coarse);
-  EXPECT_EQ(run.str0i0, c.fine_string);
-  EXPECT_EQ(run.rr036r, c.ends_after);
-  EXPECT_EQ(run.fine_extra_total, c.extra_total);
+  const annotate::PosStrings& strings = coded.run.pos_strings;
+  EXPECT_EQ(strings.str0a0, c.coarse);
+  EXPECT_EQ(strings.str0i0, c.fine_string);
+  EXPECT_EQ(strings.coarse_ends, c.ends_after);
+  EXPECT_EQ(strings.fine_extra_total, c.extra_total);
   EXPECT_EQ(lines_after(coded.trace(), kFineLines), c.fine_lines);
   EXPECT_EQ(lines_after(coded.trace(), kCoarseLines), c.coarse_lines);
   // Every sentence's end mark is where the arrays say, in both strings.
-  for (std::size_t k = 0; k < run.ri036r.size(); ++k) {
-    EXPECT_EQ(run.ri036r[k], run.rr036r[k] + run.fine_extra_total[k]);
+  for (std::size_t k = 0; k < strings.ri036r.size(); ++k) {
+    EXPECT_EQ(strings.ri036r[k], strings.coarse_ends[k] + strings.fine_extra_total[k]);
   }
 }
 
@@ -157,27 +156,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PosStringArrays, TwoSentences) {
   Coded coded({110, 106, 116, 101, 107, 102, 155}, {3, 6}, 2,
               {{'r', {1}}, {'v', {0}}, {'u', {2}}, {'a', {1}}, {'n', {0}}});
-  const auto& run = coded.run;
-  EXPECT_EQ(run.l036, (std::vector<int>{3, 3}));
-  EXPECT_EQ(run.lin0, (std::vector<int>{6, 2}));
-  EXPECT_EQ(run.l0i0, (std::vector<int>{9, 5}));
-  EXPECT_EQ(run.ri036r, (std::vector<int>{9, 14}));
+  const annotate::PosStrings& strings = coded.run.pos_strings;
+  EXPECT_EQ(strings.l036, (std::vector<int>{3, 3}));
+  EXPECT_EQ(strings.lin0, (std::vector<int>{6, 2}));
+  EXPECT_EQ(strings.l0i0, (std::vector<int>{9, 5}));
+  EXPECT_EQ(strings.ri036r, (std::vector<int>{9, 14}));
 }
 
 TEST(PosStringArrays, EndOnTheFirstToken) {
   Coded coded({101, 110, 106, 101, 107, 102, 155}, {0, 3, 6}, 3,
               {{'r', {1}}, {'v', {0}}, {'a', {1}}, {'n', {0}}});
-  const auto& run = coded.run;
-  EXPECT_EQ(run.l036, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(run.lin0, (std::vector<int>{2, 0, 2}));
-  EXPECT_EQ(run.l0i0, (std::vector<int>{3, 2, 5}));
-  EXPECT_EQ(run.ri036r, (std::vector<int>{3, 5, 10}));
+  const annotate::PosStrings& strings = coded.run.pos_strings;
+  EXPECT_EQ(strings.l036, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(strings.lin0, (std::vector<int>{2, 0, 2}));
+  EXPECT_EQ(strings.l0i0, (std::vector<int>{3, 2, 5}));
+  EXPECT_EQ(strings.ri036r, (std::vector<int>{3, 5, 10}));
 }
 
 TEST(PosStringTrace, WithoutSentenceEndOnlyTheLabels) {
   Coded coded({11, 80}, {}, 0, {});
-  EXPECT_TRUE(coded.run.l036.empty());
-  EXPECT_TRUE(coded.run.ri036r.empty());
+  EXPECT_TRUE(coded.run.pos_strings.l036.empty());
+  EXPECT_TRUE(coded.run.pos_strings.ri036r.empty());
   EXPECT_EQ(coded.trace(),
             "-----------------词性句点总数组转化为类型化词性字符串  string  str0a0--："
             "mmm"

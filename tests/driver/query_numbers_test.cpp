@@ -30,9 +30,9 @@ std::ostream& operator<<(std::ostream& os, const Sentence& s) {
 
 std::vector<Sentence> sentences_of(const Run& run) {
   std::vector<Sentence> out;
-  for (std::size_t k = 0; k < run.query_num_a.size(); ++k) {
-    out.push_back({run.sentence_span[k], run.p003[k], run.query_num_a[k], run.query_num_b[k],
-                   run.query_num_c[k]});
+  for (std::size_t k = 0; k < run.query.query_num_a.size(); ++k) {
+    out.push_back({run.query.sentence_span[k], run.query.p003[k], run.query.query_num_a[k], run.query.query_num_b[k],
+                   run.query.query_num_c[k]});
   }
   return out;
 }
@@ -55,9 +55,10 @@ TEST_P(QueryNumbers, OfEverySentence) {
   Coding coding(GetParam().form);
   coding.code_all();
   EXPECT_EQ(sentences_of(coding.run), GetParam().sentences);
-  // The numbers are made for every sentence, and the first "/" is set to 0.
-  EXPECT_EQ(coding.run.query_num_a.size(), static_cast<std::size_t>(coding.run.n036));
-  EXPECT_EQ(coding.run.slash_pos.front(), 0);
+  // The numbers are made for every sentence, and the blank fill takes the
+  // first "/" at 0.
+  EXPECT_EQ(coding.run.query.query_num_a.size(), static_cast<std::size_t>(coding.run.ends.n036));
+  EXPECT_EQ(coding.blank_fill_slashes().front(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,16 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QueryNumbersWithout, SentenceEndOrSlash) {
   Coding no_end("$1$/ri$/wd$7$");
   no_end.code_all();
-  EXPECT_EQ(no_end.run.n036, 0);
-  EXPECT_TRUE(no_end.run.query_num_a.empty());
-  EXPECT_TRUE(no_end.run.p003.empty());
-  EXPECT_EQ(no_end.run.slash_pos.front(), 3);
+  EXPECT_EQ(no_end.run.ends.n036, 0);
+  EXPECT_TRUE(no_end.run.query.query_num_a.empty());
+  EXPECT_TRUE(no_end.run.query.p003.empty());
+  EXPECT_EQ(no_end.blank_fill_slashes().front(), 3);
 
   Coding no_slash("a|wj");
   no_slash.code_all();
-  EXPECT_EQ(no_slash.run.period_pos, no_slash.marks);
-  EXPECT_TRUE(no_slash.run.query_num_a.empty());
-  EXPECT_TRUE(no_slash.run.sentence_span.empty());
+  EXPECT_EQ(no_slash.run.ends.period_pos, no_slash.marks);
+  EXPECT_TRUE(no_slash.run.query.query_num_a.empty());
+  EXPECT_TRUE(no_slash.run.query.sentence_span.empty());
 }
 
 // One digit of a sentence's query number: its place from the left (1 to 10).
@@ -137,10 +138,10 @@ TEST_P(QueryDigits, CountWhatLiesInsideTheSentence) {
   Coding coding(c.form);
   coding.code_all();
   const auto& run = coding.run;
-  ASSERT_LT(c.sentence, run.query_num_a.size());
-  const std::uint32_t number = c.number == 'a'   ? run.query_num_a[c.sentence]
-                               : c.number == 'b' ? run.query_num_b[c.sentence]
-                                                 : run.query_num_c[c.sentence];
+  ASSERT_LT(c.sentence, run.query.query_num_a.size());
+  const std::uint32_t number = c.number == 'a'   ? run.query.query_num_a[c.sentence]
+                               : c.number == 'b' ? run.query.query_num_b[c.sentence]
+                                                 : run.query.query_num_c[c.sentence];
   EXPECT_EQ(digit_at(number, c.place), c.digit) << number;
 }
 

@@ -32,8 +32,8 @@ TEST_P(SentenceEnds, EndsAndEndTypes) {
   Coding coding(c.form);
   coding.code_tokens_only();
   const auto& run = coding.run;
-  EXPECT_EQ(run.period_pos, coding.marks);
-  EXPECT_EQ(run.n036, static_cast<int>(coding.marks.size()));
+  EXPECT_EQ(run.ends.period_pos, coding.marks);
+  EXPECT_EQ(run.ends.n036, static_cast<int>(coding.marks.size()));
   std::vector<std::pair<int, int>> types;
   for (std::size_t t = 0; t < run.features.end_type1.size(); ++t) {
     types.emplace_back(run.features.end_type1[t], run.features.end_type2[t]);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SentenceEndLists, SemicolonsBesideBookTitleMarks) {
   Coding coding("/wfz$/n$/wfy$/|wf$/n$/wf$4$/n$/wj$7$");
   coding.code_tokens_only();
-  const SkeletonLists& lists = coding.run.lists;
+  const SkeletonLists& lists = coding.run.ends.lists;
   EXPECT_EQ(lists.wf_pos.size(), 4u);
   EXPECT_EQ(lists.wf_plain_pos.size(), 2u);
   EXPECT_EQ(lists.wf_mid_pos, Positions{coding.marks[0]});
@@ -95,10 +95,10 @@ TEST(SentenceEndLists, SemicolonsBesideBookTitleMarks) {
 TEST(SentenceEndLists, TailIsTheLastSlashPlus13) {
   Coding coding("/ri$/n$/wd");
   coding.code_tokens_only();
-  EXPECT_EQ(coding.run.lists.tail_pos, Positions{23 + 13});
+  EXPECT_EQ(coding.run.ends.lists.tail_pos, Positions{23 + 13});
   Coding none("$7$");
   none.code_tokens_only();
-  EXPECT_TRUE(none.run.lists.tail_pos.empty());
+  EXPECT_TRUE(none.run.ends.lists.tail_pos.empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ const char kOverview[] = "我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj";
 
 TEST(Skeleton, OverviewSentence) {
   StepRun s(kOverview, UpTo::skeleton);
-  const annotate::Run& r = s.run;
+  const TagSkeleton& r = s.run.tag_skeleton;
   EXPECT_EQ(to_string(r.expanded),
             gbk("我/@@@@@@@@ri$吃/@@@@@@@@v$了/@@@@@@@@ule$一/@@@@@@@@m$个/@@@@@@@@q$苹果/@@@@@@@@n$。/@@@@@@@@wj$7$"));
   EXPECT_EQ(r.expanded.size(), 99u);
@@ -48,9 +48,9 @@ TEST_P(Skeletons, KeepTagsSeparatorsAndWhatFollowsTheLastTag) {
   const SkeletonCase& c = GetParam();
   StepRun s(c.input, UpTo::skeleton);
   EXPECT_EQ(s.skeleton(), gbk(c.skeleton)) << c.what;
-  EXPECT_EQ(s.run.word_start, c.word_start) << c.what;
-  EXPECT_EQ(s.run.word_len, c.word_len) << c.what;
-  EXPECT_EQ(s.run.slash_pos.size(), s.run.p1.size()) << c.what;
+  EXPECT_EQ(s.run.tag_skeleton.word_start, c.word_start) << c.what;
+  EXPECT_EQ(s.run.tag_skeleton.word_len, c.word_len) << c.what;
+  EXPECT_EQ(s.run.tag_skeleton.slash_pos.size(), s.run.marks.p1.size()) << c.what;
 }
 
 const SkeletonCase kSkeletonCases[] = {
@@ -78,24 +78,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, Skeletons, ::testing::ValuesIn(kSkeletonCases));
 
 TEST(Skeleton, EmptyTextGivesEmptyProducts) {
   StepRun s("", UpTo::skeleton);
-  EXPECT_TRUE(s.run.expanded.empty());
-  EXPECT_TRUE(s.run.skeleton.empty());
-  EXPECT_TRUE(s.run.word_len.empty());
-  EXPECT_TRUE(s.run.slash_pos.empty());
+  EXPECT_TRUE(s.run.tag_skeleton.expanded.empty());
+  EXPECT_TRUE(s.run.tag_skeleton.skeleton.empty());
+  EXPECT_TRUE(s.run.tag_skeleton.word_len.empty());
+  EXPECT_TRUE(s.run.tag_skeleton.slash_pos.empty());
   EXPECT_TRUE(s.console.captured().ends_with("---------------" "-------字符替换是否出错?---：oK"));
 }
 
 TEST(WordSpans, BlankSeparatedWordsStartAtTheLastDollar) {
   // Blank-separated text: every word starts at the last "$" before its "/".
   StepRun s("甲/n  乙/v   丙/n       丁/wj", UpTo::marked);
-  const WordSpans spans = word_spans(s.run.text, s.run.dollar_pos, s.run.p1);
-  for (std::size_t k = 0; k < s.run.p1.size(); ++k) {
+  const BracketMarks& m = s.run.marks;
+  const WordSpans spans = word_spans(m.marked, m.dollar_pos, m.p1);
+  for (std::size_t k = 0; k < m.p1.size(); ++k) {
     int last = 0;
-    for (int d : s.run.dollar_pos) {
-      if (d < s.run.p1[k]) last = d;
+    for (int d : m.dollar_pos) {
+      if (d < m.p1[k]) last = d;
     }
     EXPECT_EQ(spans.start[k], k == 0 ? 0 : last);
-    EXPECT_EQ(spans.start[k] + spans.length[k] + (k == 0 ? 0 : 1), s.run.p1[k]);
+    EXPECT_EQ(spans.start[k] + spans.length[k] + (k == 0 ? 0 : 1), m.p1[k]);
   }
 }
 

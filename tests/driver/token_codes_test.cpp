@@ -33,10 +33,10 @@ TEST_P(PosCodes, ValuesAndSentenceEnds) {
   Coding coding(c.form);
   coding.code_tokens_only();
   const auto& run = coding.run;
-  EXPECT_EQ(run.prz036, c.prz036);
-  EXPECT_EQ(run.tok_pos.size(), run.prz036.size());
-  EXPECT_EQ(run.sentence_end_flags.size(), run.prz036.size());
-  EXPECT_EQ(run.rr036r, c.rr036r);
+  EXPECT_EQ(run.tokens.prz036, c.prz036);
+  EXPECT_EQ(run.tokens.tok_pos.size(), run.tokens.prz036.size());
+  EXPECT_EQ(run.tokens.sentence_end_flags.size(), run.tokens.prz036.size());
+  EXPECT_EQ(run.tokens.rr036r, c.rr036r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SentenceEndFlags, OfTwoSentencesAndOfNone) {
   Coding two("/ri$/v$/wj$/ri$/v$/wj$7$");
   two.code_tokens_only();
-  EXPECT_EQ(two.run.sentence_end_flags, (std::vector<int>{0, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(two.run.tokens.sentence_end_flags, (std::vector<int>{0, 0, 1, 0, 0, 1}));
   Coding none("/ri$/wd$7$");
   none.code_tokens_only();
-  EXPECT_EQ(none.run.sentence_end_flags, (std::vector<int>{0, 0}));
-  EXPECT_EQ(none.run.n036, 0);
+  EXPECT_EQ(none.run.tokens.sentence_end_flags, (std::vector<int>{0, 0}));
+  EXPECT_EQ(none.run.ends.n036, 0);
 }
 
 TEST(PosCodeTrace, EmptyTokenListPrintsTheLabelAndTheDashes) {

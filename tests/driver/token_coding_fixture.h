@@ -17,6 +17,7 @@
 #include "driver/sentence_features.h"
 #include "driver/skeleton.h"
 #include "driver/token_codes.h"
+#include "driver/trace.h"
 #include "finders/tokens/gaps.h"
 #include "platform/console.h"
 
@@ -51,25 +52,28 @@ inline std::string repeated(std::string_view unit, int times, std::string_view l
 }
 
 // A run whose tag skeleton and "/" list are in place, as the skeleton step
-// leaves them.
+// leaves them; the steps after it trace as the pipeline traces them.
 struct Coding {
   platform::Console console = platform::Console::in_memory();
-  Run run{console};
+  Run run;
   Positions marks;
 
   explicit Coding(std::string_view form) {
     Written written = write_out(form);
-    run.skeleton = std::move(written.skeleton);
-    run.slash_pos = find_slash_for_tokens(run.skeleton);
+    run.tag_skeleton.skeleton = std::move(written.skeleton);
+    run.tag_skeleton.slash_pos = find_slash_for_tokens(run.tag_skeleton.skeleton);
     marks = std::move(written.marks);
   }
 
+  TextView skeleton() const { return run.tag_skeleton.skeleton; }
+
   // The token coding up to the POS code array.
   Coding& code_tokens_only() {
-    find_sentence_ends(run);
-    find_sentence_features(run);
-    select_families(run);
-    code_tokens(run);
+    run.ends = find_sentence_ends(skeleton(), run.tag_skeleton.slash_pos);
+    run.features = find_sentence_features(skeleton(), run.ends.lists, run.ends.period_pos);
+    run.families = select_families(skeleton());
+    run.tokens = code_tokens(skeleton(), run.ends.lists, run.families, run.ends.period_pos);
+    trace_pos_codes(console, run.tokens.prz036);
     return *this;
   }
 
@@ -77,10 +81,14 @@ struct Coding {
   // the pipeline's order.
   Coding& code_all() {
     code_tokens_only();
-    build_pos_strings(run);
-    make_query_numbers(run);
+    run.pos_strings = build_pos_strings(run.tokens.prz036, run.tokens.rr036r, run.ends.n036, run.families);
+    trace_pos_strings(console, run.pos_strings);
+    run.query = make_query_numbers(run.tag_skeleton.slash_pos, run.ends.period_pos, run.features);
     return *this;
   }
+
+  // The "/" list the blank fill takes after these steps.
+  Positions blank_fill_slashes() const { return blank_fill_slash_pos(run.tag_skeleton.slash_pos, run.query); }
 
   const std::string& trace() const { return console.captured(); }
 };

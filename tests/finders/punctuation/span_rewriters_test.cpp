@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/scan.h"
+#include "driver/bracket_marks.h"
 #include "finders/punctuation/slash_tags.h"
 
 namespace annotate {
@@ -196,72 +197,14 @@ TEST(SpanRewriter, AnyListsChangeOnlyTargetsToTheMark) {
 }
 
 // ---------------------------------------------------------------------------
-// The bracket marking of whole working strings, as the driver runs it: the
-// groups in the order round, square, curly, quotation; a group without
-// openers does not run; each group's lists are taken from the string as the
-// groups before it left it, and its members run in order, each on the result
-// of the one before.
-
-struct Member {
-  SpanRewriter rewrite;
-  Positions (*targets)(TextView);
-};
-
-struct Group {
-  Positions (*openers)(TextView);
-  Positions (*closers)(TextView);
-  std::vector<Member> members;
-};
-
-const std::vector<Group>& bracket_groups() {
-  static const std::vector<Group> groups = {
-      {find_slash_wkz,
-       find_slash_wky,
-       {{recode_wiy_wyz_to_0_in_wkz_wky_spans, find_slash_wiy_or_wyz_for_round},
-        {recode_mark2to7_to_g_in_wkz_wky_spans, gap_markers},
-        {recode_wj_to_8_in_wkz_wky_spans, find_slash_wj_for_round},
-        {recode_ww_to_5_in_wkz_wky_spans, find_slash_ww_for_round},
-        {recode_wt_to_7_in_wkz_wky_spans, find_slash_wt_for_round}}},
-      {find_slash_wiz,
-       find_slash_wzy,
-       {{recode_wiy_wyz_to_0_in_wiz_wzy_spans, find_slash_wiy_or_wyz},
-        {recode_mark2to7_to_g_in_wiz_wzy_spans, gap_markers},
-        {recode_wj_to_8_in_wiz_wzy_spans, find_slash_wj},
-        {recode_ww_to_5_in_wiz_wzy_spans, find_slash_ww},
-        {recode_wt_to_7_in_wiz_wzy_spans, find_slash_wt}}},
-      {find_slash_wlz,
-       find_slash_wly,
-       {{recode_wiy_wyz_to_0_in_wlz_wly_spans, find_slash_wiy_or_wyz},
-        {recode_mark2to7_to_g_in_wlz_wly_spans, gap_markers},
-        {recode_wj_to_8_in_wlz_wly_spans, find_slash_wj},
-        {recode_ww_to_5_in_wlz_wly_spans, find_slash_ww},
-        {recode_wt_to_7_in_wlz_wly_spans, find_slash_wt}}},
-      {find_slash_wyz,
-       find_slash_wiy,
-       {{recode_mark2to7_to_i_in_wyz_wiy_spans, gap_markers},
-        {recode_wj_to_2_in_wyz_wiy_spans, find_slash_wj},
-        {recode_ww_to_9_in_wyz_wiy_spans, find_slash_ww},
-        {recode_wt_to_6_in_wyz_wiy_spans, find_slash_wt},
-        {recode_wky_wkz_to_1_in_wyz_wiy_spans, find_slash_wky_or_wkz},
-        {recode_wiz_wzy_to_3_in_wyz_wiy_spans, find_slash_wiz_or_wzy},
-        {recode_wly_wlz_to_4_in_wyz_wiy_spans, find_slash_wly_or_wlz}}},
-  };
-  return groups;
-}
+// The bracket marking of whole working strings, by the driver's own step and
+// its table of bracket groups: the groups in the order round, square, curly,
+// quotation; a group without openers does not run; each group's lists are
+// taken from the string as the groups before it left it, and its members run
+// in order, each on the result of the one before.
 
 std::string mark_brackets(const std::string& working) {
-  Text text = to_text(working);
-  for (const Group& group : bracket_groups()) {
-    const Positions openers = group.openers(text);
-    if (openers.empty()) continue;
-    const Positions closers = group.closers(text);
-    std::vector<Positions> targets;
-    for (const Member& member : group.members) targets.push_back(member.targets(text));
-    for (std::size_t m = 0; m < group.members.size(); ++m) {
-      text = group.members[m].rewrite(text, openers, targets[m], closers);
-    }
-  }
-  return to_string(text);
+  return to_string(mark_bracket_spans(as_bytes(working)).marked);
 }
 
 // Every kind of target inside one pair of brackets of each kind, and the

@@ -1,0 +1,41 @@
+#include "driver/output_files.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+
+namespace annotate {
+namespace {
+
+struct OutputFile {
+  std::string_view name;
+  std::string_view failure;  // what the console says when it cannot be written
+};
+
+constexpr OutputFile kAnnotatedFile{"标注d.txt", "创建文件失败d！"};
+constexpr OutputFile kParametersFile{"标注参数d.txt", "创建文件失败d！"};
+constexpr OutputFile kResponseFile{"应答信号d.txt", "创建文件失败！"};
+
+bool write_file(const OutputFile& file, TextView content, platform::Console& console) {
+  const std::string path = platform::drive_path(file.name);
+  platform::File out;
+  bool ok = out.open_write(path);
+  ok = ok && out.write(content);
+  ok = out.close() && ok;
+  if (ok) return true;
+  console.label(file.failure);
+  platform::report_problem("cannot write the output file " + path);
+  return false;
+}
+
+}  // namespace
+
+bool write_output_files(const OutputFiles& files, platform::Console& console) {
+  bool all = write_file(kAnnotatedFile, files.annotated, console);
+  all = write_file(kParametersFile, as_bytes(files.str_003), console) && all;
+  all = write_file(kResponseFile, as_bytes(files.response), console) && all;
+  return all;
+}
+
+}  // namespace annotate
