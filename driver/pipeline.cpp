@@ -2,6 +2,8 @@
 
 #include "driver/annotation.h"
 #include "driver/bracket_marks.h"
+#include "driver/enumeration.h"
+#include "driver/enumeration_trace.h"
 #include "driver/families.h"
 #include "driver/library.h"
 #include "driver/load.h"
@@ -18,6 +20,8 @@ namespace annotate {
 
 void run_steps(Run& run) {
   normalise_text(run);
+  trace_enumeration(run.console);
+  run.enumeration = enumerate_items(run.text);
   retag_tags(run);
   mark_bracket_spans(run);
   build_tag_skeleton(run);

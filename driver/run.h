@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "driver/enumeration.h"
 #include "driver/families.h"
 #include "driver/sentence_ends.h"
 #include "driver/sentence_features.h"
@@ -32,6 +33,11 @@ struct Run {
   // The working string: the text as loaded (str1), normalised (str), then
   // retagged and marked in place by the bracket marking.
   Text text;
+
+  // Enumeration step: what every item class selected in the normalised
+  // working string, and the coded copy (kept beside the working string, which
+  // goes on unchanged).
+  Enumeration enumeration;
 
   // Bracket marking: every "/" and every "$" of the working string, taken
   // before any span is marked.
