@@ -22,6 +22,9 @@ Run run_steps(Text str1, platform::Console& console) {
   run.str = normalise_text(run.str1);
   trace_normalisation(console, run.str);
 
+  trace_enumeration(console);
+  run.enumeration = enumerate_items(run.str);
+
   run.retagged = retag_tags(run.str);
 
   run.marks = mark_bracket_spans(run.retagged);

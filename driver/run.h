@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "driver/annotation.h"
 #include "driver/bracket_marks.h"
+#include "driver/enumeration.h"
 #include "driver/families.h"
 #include "driver/library.h"
 #include "driver/lookup.h"
@@ -29,6 +30,9 @@ struct Run {
   // The loaded text (step 1) and the normalised working string (step 2).
   Text str1;
   Text str;
+  // The enumeration items, colons and class totals of the normalised text
+  // (step 3); the working string goes on unchanged.
+  Enumeration enumeration;
   // The working string retagged (step 4), and with its nesting marks (step 5).
   Text retagged;
   BracketMarks marks;

@@ -87,6 +87,10 @@ void trace_normalisation(platform::Console& console, TextView str) {
   console.label("\n");
 }
 
+void trace_enumeration(platform::Console& console) {
+  console.label("☆☆☆☆☆☆☆编程顺序： 3， 对字符串文件str中的冒号标志序号进行预处理 ☆☆☆☆☆☆☆☆");
+}
+
 void trace_bracket_marks(platform::Console& console, const BracketMarks&) {
   console.label("--------更新字符串长度数值（r0)----------");
 }

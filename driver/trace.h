@@ -31,6 +31,10 @@ void trace_load(platform::Console& console, TextView str1);
 // Step 2: its banner and the normalised text.
 void trace_normalisation(platform::Console& console, TextView str);
 
+// Step 3: the banner of the enumeration step, without a line end. The step
+// prints nothing else: its selections and the coded copy are not shown.
+void trace_enumeration(platform::Console& console);
+
 // Step 5: the label of the length taken before the marking.
 void trace_bracket_marks(platform::Console& console, const BracketMarks& marks);
 
