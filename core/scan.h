@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "core/text.h"
 
@@ -66,12 +67,12 @@ struct Alternative {
 
 // What the engine reads of a compiled pattern.
 struct PatternView {
-  const ByteClass* elements;
-  const Alternative* alternatives;
-  int alternative_count;
-  int shift;
-  const ByteClass* first;  // every byte an alternative can begin with
-  int first_byte;          // that byte when it is the only one, else -1
+  const ByteClass* elements = nullptr;
+  const Alternative* alternatives = nullptr;
+  int alternative_count = 0;
+  int shift = 0;
+  const ByteClass* first = nullptr;  // every byte an alternative can begin with
+  int first_byte = -1;               // that byte when it is the only one, else -1
 };
 
 template <std::size_t Alts, std::size_t Elems>
@@ -213,37 +214,96 @@ consteval auto compile_letter(char letter, int shift, const char (&... alternati
   return p;
 }
 
+namespace detail {
+
+// Compares `count` elements from `elements` with the text from offset `at`
+// (0 or more); false as soon as one differs or the text ends.
+inline bool run_matches(const ByteClass* elements, int count, const Byte* text, int len, int at) {
+  if (count > len - at) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!elements[i].has(text[at + i])) return false;
+  }
+  return true;
+}
+
+inline bool alternative_matches(const PatternView& pattern, const Alternative& alt, const Byte* text, int len,
+                                int j) {
+  const ByteClass* head = pattern.elements + alt.begin;
+  if (!run_matches(head, alt.head, text, len, j)) return false;
+  if (alt.window_hi == 0) return true;
+  const ByteClass* tail = head + alt.head;
+  for (int k = alt.window_lo; k <= alt.window_hi; ++k) {
+    if (run_matches(tail, alt.tail, text, len, j + k)) return true;
+  }
+  return false;
+}
+
+// Whether the test holds at offset j of the `len` bytes at `text`.
+inline bool holds_at(const PatternView& pattern, const Byte* text, int len, int j) {
+  for (int a = 0; a < pattern.alternative_count; ++a) {
+    if (alternative_matches(pattern, pattern.alternatives[a], text, len, j)) return true;
+  }
+  return false;
+}
+
+}  // namespace detail
+
 // Whether the test holds at offset j of text (0 <= j < text's length).
-bool matches_at(const PatternView& pattern, TextView text, int j);
+inline bool matches_at(const PatternView& pattern, TextView text, int j) {
+  return detail::holds_at(pattern, text.data(), length_of(text), j);
+}
 
 // The engine: every offset, in increasing order; on_match receives j + shift.
 template <class OnMatch>
 void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
   const int len = length_of(text);
+  const Byte* const begin = text.data();
   if (pattern.first_byte >= 0) {
     // Most tests begin with one byte ("w", "/", "$", a letter): the offsets
     // where it stands are found by memchr, the others cannot match.
-    const Byte* const begin = text.data();
     const Byte* at = begin;
     const Byte* const end = begin + len;
     while (at < end) {
       at = static_cast<const Byte*>(std::memchr(at, pattern.first_byte, static_cast<std::size_t>(end - at)));
       if (at == nullptr) return;
       const int j = static_cast<int>(at - begin);
-      if (matches_at(pattern, text, j)) on_match(j + pattern.shift);
+      if (detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
       ++at;
     }
     return;
   }
+  const ByteClass first = *pattern.first;
   for (int j = 0; j < len; ++j) {
-    if (pattern.first->has(text[static_cast<std::size_t>(j)]) && matches_at(pattern, text, j)) {
-      on_match(j + pattern.shift);
-    }
+    if (first.has(begin[j]) && detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
   }
 }
 
 Positions find_all(const PatternView& pattern, TextView text);
 int count_all(const PatternView& pattern, TextView text);
+
+// The rows of one table that a step runs over the same text, scanned in one
+// pass. An index of the rows by the bytes they can begin with is made once,
+// when the set is made; the pass then tests at each offset only the rows whose
+// first byte stands there. Each row's list is what find_all gives for it.
+class RowSet {
+ public:
+  explicit RowSet(std::span<const PatternView> rows);
+
+  std::size_t size() const { return rows_.size(); }
+
+  // Fills out[i] with the ascending positions of row i, for every row that
+  // out has a list for; the lists are cleared first and keep their storage.
+  void find_all(TextView text, std::span<Positions> out) const;
+  // The same, as new lists.
+  std::vector<Positions> find_all(TextView text) const;
+
+ private:
+  std::vector<PatternView> rows_;
+  // The rows that can begin with byte b: by_first_[starts_[b]] up to
+  // by_first_[starts_[b + 1]], in row order.
+  std::array<std::uint32_t, 257> starts_{};
+  std::vector<std::uint32_t> by_first_;
+};
 
 // A finder pair as data, for checks that run over every table.
 struct FinderEntry {
@@ -251,6 +311,9 @@ struct FinderEntry {
   const char* count_name;  // nullptr for a find without a count twin
   Positions (*find)(TextView);
   int (*count)(TextView);
+  // The row's own compiled test; none (elements null) for an alias, whose
+  // target's row holds it, and for a finder written by hand.
+  PatternView pattern{};
 };
 
 }  // namespace annotate::scan
