@@ -72,7 +72,8 @@ struct PatternView {
   int alternative_count = 0;
   int shift = 0;
   const ByteClass* first = nullptr;  // every byte an alternative can begin with
-  int first_byte = -1;               // that byte when it is the only one, else -1
+  int anchor_byte = -1;              // a byte every alternative holds at anchor_offset, else -1
+  int anchor_offset = 0;
 };
 
 template <std::size_t Alts, std::size_t Elems>
@@ -80,11 +81,14 @@ struct Pattern {
   std::array<ByteClass, Elems> elements{};
   std::array<Alternative, Alts> alternatives{};
   ByteClass first{};
-  int first_byte = -1;  // the byte every alternative begins with, if only one
+  // A byte that every alternative holds at one offset of its head, if any:
+  // the scan looks for it with memchr.
+  int anchor_byte = -1;
+  int anchor_offset = 0;
   int shift = 0;
 
   constexpr PatternView view() const {
-    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, first_byte};
+    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, anchor_byte, anchor_offset};
   }
 };
 
@@ -174,6 +178,47 @@ constexpr void add_alternative(Pattern<Alts, Elems>& p, std::size_t index, std::
 
 namespace detail {
 
+// How often a byte stands in the texts the finders scan, roughly: the "@" of
+// the skeleton, the "$" separators and the "/" of every token are everywhere,
+// the letters of the commonest tags often; anything else is rare.
+constexpr int commonness(Byte b) {
+  switch (b) {
+    case '@': return 4;
+    case '$': return 3;
+    case '/': return 2;
+    case 'n': case 'v': case 'w': return 1;
+    default: return 0;
+  }
+}
+
+// The byte that one offset of the head holds in every alternative, or -1.
+template <std::size_t Alts, std::size_t Elems>
+constexpr int fixed_byte_at(const Pattern<Alts, Elems>& p, int offset) {
+  ByteClass all;
+  for (const Alternative& alt : p.alternatives) all.add_all(p.elements[alt.begin + static_cast<std::size_t>(offset)]);
+  if (all.size() != 1) return -1;
+  for (int b = 0; b < 256; ++b) {
+    if (all.has(static_cast<Byte>(b))) return b;
+  }
+  return -1;
+}
+
+// Of the offsets that hold one byte in every alternative, the one whose byte
+// is least common (the first of equals).
+template <std::size_t Alts, std::size_t Elems>
+constexpr void choose_anchor(Pattern<Alts, Elems>& p) {
+  int shortest = 255;
+  for (const Alternative& alt : p.alternatives) shortest = alt.head < shortest ? alt.head : shortest;
+  for (int offset = 0; offset < shortest; ++offset) {
+    const int b = fixed_byte_at(p, offset);
+    if (b < 0) continue;
+    if (p.anchor_byte < 0 || commonness(static_cast<Byte>(b)) < commonness(static_cast<Byte>(p.anchor_byte))) {
+      p.anchor_byte = b;
+      p.anchor_offset = offset;
+    }
+  }
+}
+
 template <std::size_t... N>
 constexpr auto build(int shift, const char (&... alternatives)[N]) {
   static_assert(sizeof...(N) > 0, "a finder needs at least one alternative");
@@ -185,11 +230,7 @@ constexpr auto build(int shift, const char (&... alternatives)[N]) {
   for (const Alternative& alt : p.alternatives) {
     require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
   }
-  if (p.first.size() == 1) {
-    for (int b = 0; b < 256; ++b) {
-      if (p.first.has(static_cast<Byte>(b))) p.first_byte = b;
-    }
-  }
+  choose_anchor(p);
   return p;
 }
 
@@ -258,15 +299,17 @@ template <class OnMatch>
 void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
   const int len = length_of(text);
   const Byte* const begin = text.data();
-  if (pattern.first_byte >= 0) {
-    // Most tests begin with one byte ("w", "/", "$", a letter): the offsets
-    // where it stands are found by memchr, the others cannot match.
-    const Byte* at = begin;
+  if (pattern.anchor_byte >= 0) {
+    // Most tests hold one byte at a fixed offset ("w", "/", "$", a letter):
+    // the offsets where it stands are found by memchr, the others cannot
+    // match. They come in increasing order, as the offsets j before them.
+    if (pattern.anchor_offset >= len) return;
+    const Byte* at = begin + pattern.anchor_offset;
     const Byte* const end = begin + len;
     while (at < end) {
-      at = static_cast<const Byte*>(std::memchr(at, pattern.first_byte, static_cast<std::size_t>(end - at)));
+      at = static_cast<const Byte*>(std::memchr(at, pattern.anchor_byte, static_cast<std::size_t>(end - at)));
       if (at == nullptr) return;
-      const int j = static_cast<int>(at - begin);
+      const int j = static_cast<int>(at - begin) - pattern.anchor_offset;
       if (detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
       ++at;
     }

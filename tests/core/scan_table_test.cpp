@@ -140,6 +140,34 @@ TEST(RowSet, OnePassGivesEveryRowItsOwnList) {
   }
 }
 
+// A test whose alternatives share a byte past their first ("z" of every
+// opening tag) is scanned from that byte; what it finds must not change.
+TEST(ScanEngine, ALaterSharedByteFindsTheSameOffsets) {
+  constexpr auto openers = scan::compile(0, "0yz", "wkz", "1kz");
+  constexpr auto slash_letter = scan::compile(1, "/w[jm]");
+  EXPECT_EQ(openers.anchor_offset, 2);
+  struct Case {
+    std::string text;
+    Positions openers;
+    Positions slash_letter;
+  };
+  const Case cases[] = {
+      {"", {}, {}},
+      {"yz", {}, {}},                       // shorter than the shared byte's offset
+      {"kz", {}, {}},
+      {"wkz", {0}, {}},
+      {"zzwkzz0yz1kz", {2, 6, 9}, {}},
+      {"/wj/wm/wk/w", {}, {1, 4}},          // cut after the "w"
+      {"0yz/wm1kz", {0, 6}, {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(scan::find_all(openers.view(), as_bytes(c.text)), c.openers);
+    EXPECT_EQ(scan::count_all(openers.view(), as_bytes(c.text)), static_cast<int>(c.openers.size()));
+    EXPECT_EQ(scan::find_all(slash_letter.view(), as_bytes(c.text)), c.slash_letter);
+  }
+}
+
 TEST(RowSet, ScansWithinTheTextOnly) {
   // The fifth byte would complete "$$$"'s third match and "wj"'s second.
   constexpr auto dollars = scan::compile(0, "$$$");
