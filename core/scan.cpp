@@ -1,49 +1,51 @@
 #include "core/scan.h"
 
 namespace annotate::scan {
-namespace {
-
-// Compares `count` elements from `elements` with the text from offset `at`;
-// false as soon as one differs or the text ends.
-bool run_matches(const ByteClass* elements, int count, TextView text, int at) {
-  const int len = length_of(text);
-  if (at < 0 || count > len - at) return false;
-  for (int i = 0; i < count; ++i) {
-    if (!elements[i].has(text[static_cast<std::size_t>(at + i)])) return false;
-  }
-  return true;
-}
-
-bool alternative_matches(const PatternView& pattern, const Alternative& alt, TextView text, int j) {
-  const ByteClass* head = pattern.elements + alt.begin;
-  if (!run_matches(head, alt.head, text, j)) return false;
-  if (alt.window_hi == 0) return true;
-  const ByteClass* tail = head + alt.head;
-  for (int k = alt.window_lo; k <= alt.window_hi; ++k) {
-    if (run_matches(tail, alt.tail, text, j + k)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool matches_at(const PatternView& pattern, TextView text, int j) {
-  for (int a = 0; a < pattern.alternative_count; ++a) {
-    if (alternative_matches(pattern, pattern.alternatives[a], text, j)) return true;
-  }
-  return false;
-}
 
 Positions find_all(const PatternView& pattern, TextView text) {
-  Positions out;
-  scan(pattern, text, [&out](int position) { out.push_back(position); });
-  return out;
+  // The matches are gathered in a list kept for the thread and copied out at
+  // their final size: one allocation per list found, none for no list.
+  thread_local Positions gathered;
+  gathered.clear();
+  scan(pattern, text, [](int position) { gathered.push_back(position); });
+  return Positions(gathered.begin(), gathered.end());
 }
 
 int count_all(const PatternView& pattern, TextView text) {
   int n = 0;
   scan(pattern, text, [&n](int) { ++n; });
   return n;
+}
+
+RowSet::RowSet(std::span<const PatternView> rows) : rows_(rows.begin(), rows.end()) {
+  for (int b = 0; b < 256; ++b) {
+    starts_[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(by_first_.size());
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      if (rows_[r].first->has(static_cast<Byte>(b))) by_first_.push_back(static_cast<std::uint32_t>(r));
+    }
+  }
+  starts_[256] = static_cast<std::uint32_t>(by_first_.size());
+}
+
+void RowSet::find_all(TextView text, std::span<Positions> out) const {
+  for (Positions& list : out) list.clear();
+  const Byte* const begin = text.data();
+  const int len = length_of(text);
+  for (int j = 0; j < len; ++j) {
+    const Byte b = begin[j];
+    const std::uint32_t to = starts_[b + 1u];
+    for (std::uint32_t k = starts_[b]; k < to; ++k) {
+      const std::uint32_t r = by_first_[k];
+      const PatternView& row = rows_[r];
+      if (r < out.size() && detail::holds_at(row, begin, len, j)) out[r].push_back(j + row.shift);
+    }
+  }
+}
+
+std::vector<Positions> RowSet::find_all(TextView text) const {
+  std::vector<Positions> out(rows_.size());
+  find_all(text, out);
+  return out;
 }
 
 }  // namespace annotate::scan

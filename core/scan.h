@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "core/text.h"
 
@@ -66,12 +67,13 @@ struct Alternative {
 
 // What the engine reads of a compiled pattern.
 struct PatternView {
-  const ByteClass* elements;
-  const Alternative* alternatives;
-  int alternative_count;
-  int shift;
-  const ByteClass* first;  // every byte an alternative can begin with
-  int first_byte;          // that byte when it is the only one, else -1
+  const ByteClass* elements = nullptr;
+  const Alternative* alternatives = nullptr;
+  int alternative_count = 0;
+  int shift = 0;
+  const ByteClass* first = nullptr;  // every byte an alternative can begin with
+  int anchor_byte = -1;              // a byte every alternative holds at anchor_offset, else -1
+  int anchor_offset = 0;
 };
 
 template <std::size_t Alts, std::size_t Elems>
@@ -79,11 +81,14 @@ struct Pattern {
   std::array<ByteClass, Elems> elements{};
   std::array<Alternative, Alts> alternatives{};
   ByteClass first{};
-  int first_byte = -1;  // the byte every alternative begins with, if only one
+  // A byte that every alternative holds at one offset of its head, if any:
+  // the scan looks for it with memchr.
+  int anchor_byte = -1;
+  int anchor_offset = 0;
   int shift = 0;
 
   constexpr PatternView view() const {
-    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, first_byte};
+    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, anchor_byte, anchor_offset};
   }
 };
 
@@ -173,6 +178,47 @@ constexpr void add_alternative(Pattern<Alts, Elems>& p, std::size_t index, std::
 
 namespace detail {
 
+// How often a byte stands in the texts the finders scan, roughly: the "@" of
+// the skeleton, the "$" separators and the "/" of every token are everywhere,
+// the letters of the commonest tags often; anything else is rare.
+constexpr int commonness(Byte b) {
+  switch (b) {
+    case '@': return 4;
+    case '$': return 3;
+    case '/': return 2;
+    case 'n': case 'v': case 'w': return 1;
+    default: return 0;
+  }
+}
+
+// The byte that one offset of the head holds in every alternative, or -1.
+template <std::size_t Alts, std::size_t Elems>
+constexpr int fixed_byte_at(const Pattern<Alts, Elems>& p, int offset) {
+  ByteClass all;
+  for (const Alternative& alt : p.alternatives) all.add_all(p.elements[alt.begin + static_cast<std::size_t>(offset)]);
+  if (all.size() != 1) return -1;
+  for (int b = 0; b < 256; ++b) {
+    if (all.has(static_cast<Byte>(b))) return b;
+  }
+  return -1;
+}
+
+// Of the offsets that hold one byte in every alternative, the one whose byte
+// is least common (the first of equals).
+template <std::size_t Alts, std::size_t Elems>
+constexpr void choose_anchor(Pattern<Alts, Elems>& p) {
+  int shortest = 255;
+  for (const Alternative& alt : p.alternatives) shortest = alt.head < shortest ? alt.head : shortest;
+  for (int offset = 0; offset < shortest; ++offset) {
+    const int b = fixed_byte_at(p, offset);
+    if (b < 0) continue;
+    if (p.anchor_byte < 0 || commonness(static_cast<Byte>(b)) < commonness(static_cast<Byte>(p.anchor_byte))) {
+      p.anchor_byte = b;
+      p.anchor_offset = offset;
+    }
+  }
+}
+
 template <std::size_t... N>
 constexpr auto build(int shift, const char (&... alternatives)[N]) {
   static_assert(sizeof...(N) > 0, "a finder needs at least one alternative");
@@ -184,11 +230,7 @@ constexpr auto build(int shift, const char (&... alternatives)[N]) {
   for (const Alternative& alt : p.alternatives) {
     require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
   }
-  if (p.first.size() == 1) {
-    for (int b = 0; b < 256; ++b) {
-      if (p.first.has(static_cast<Byte>(b))) p.first_byte = b;
-    }
-  }
+  choose_anchor(p);
   return p;
 }
 
@@ -213,37 +255,98 @@ consteval auto compile_letter(char letter, int shift, const char (&... alternati
   return p;
 }
 
+namespace detail {
+
+// Compares `count` elements from `elements` with the text from offset `at`
+// (0 or more); false as soon as one differs or the text ends.
+inline bool run_matches(const ByteClass* elements, int count, const Byte* text, int len, int at) {
+  if (count > len - at) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!elements[i].has(text[at + i])) return false;
+  }
+  return true;
+}
+
+inline bool alternative_matches(const PatternView& pattern, const Alternative& alt, const Byte* text, int len,
+                                int j) {
+  const ByteClass* head = pattern.elements + alt.begin;
+  if (!run_matches(head, alt.head, text, len, j)) return false;
+  if (alt.window_hi == 0) return true;
+  const ByteClass* tail = head + alt.head;
+  for (int k = alt.window_lo; k <= alt.window_hi; ++k) {
+    if (run_matches(tail, alt.tail, text, len, j + k)) return true;
+  }
+  return false;
+}
+
+// Whether the test holds at offset j of the `len` bytes at `text`.
+inline bool holds_at(const PatternView& pattern, const Byte* text, int len, int j) {
+  for (int a = 0; a < pattern.alternative_count; ++a) {
+    if (alternative_matches(pattern, pattern.alternatives[a], text, len, j)) return true;
+  }
+  return false;
+}
+
+}  // namespace detail
+
 // Whether the test holds at offset j of text (0 <= j < text's length).
-bool matches_at(const PatternView& pattern, TextView text, int j);
+inline bool matches_at(const PatternView& pattern, TextView text, int j) {
+  return detail::holds_at(pattern, text.data(), length_of(text), j);
+}
 
 // The engine: every offset, in increasing order; on_match receives j + shift.
 template <class OnMatch>
 void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
   const int len = length_of(text);
-  if (pattern.first_byte >= 0) {
-    // Most tests begin with one byte ("w", "/", "$", a letter): the offsets
-    // where it stands are found by memchr, the others cannot match.
-    const Byte* const begin = text.data();
-    const Byte* at = begin;
+  const Byte* const begin = text.data();
+  if (pattern.anchor_byte >= 0) {
+    // Most tests hold one byte at a fixed offset ("w", "/", "$", a letter):
+    // the offsets where it stands are found by memchr, the others cannot
+    // match. They come in increasing order, as the offsets j before them.
+    if (pattern.anchor_offset >= len) return;
+    const Byte* at = begin + pattern.anchor_offset;
     const Byte* const end = begin + len;
     while (at < end) {
-      at = static_cast<const Byte*>(std::memchr(at, pattern.first_byte, static_cast<std::size_t>(end - at)));
+      at = static_cast<const Byte*>(std::memchr(at, pattern.anchor_byte, static_cast<std::size_t>(end - at)));
       if (at == nullptr) return;
-      const int j = static_cast<int>(at - begin);
-      if (matches_at(pattern, text, j)) on_match(j + pattern.shift);
+      const int j = static_cast<int>(at - begin) - pattern.anchor_offset;
+      if (detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
       ++at;
     }
     return;
   }
+  const ByteClass first = *pattern.first;
   for (int j = 0; j < len; ++j) {
-    if (pattern.first->has(text[static_cast<std::size_t>(j)]) && matches_at(pattern, text, j)) {
-      on_match(j + pattern.shift);
-    }
+    if (first.has(begin[j]) && detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
   }
 }
 
 Positions find_all(const PatternView& pattern, TextView text);
 int count_all(const PatternView& pattern, TextView text);
+
+// The rows of one table that a step runs over the same text, scanned in one
+// pass. An index of the rows by the bytes they can begin with is made once,
+// when the set is made; the pass then tests at each offset only the rows whose
+// first byte stands there. Each row's list is what find_all gives for it.
+class RowSet {
+ public:
+  explicit RowSet(std::span<const PatternView> rows);
+
+  std::size_t size() const { return rows_.size(); }
+
+  // Fills out[i] with the ascending positions of row i, for every row that
+  // out has a list for; the lists are cleared first and keep their storage.
+  void find_all(TextView text, std::span<Positions> out) const;
+  // The same, as new lists.
+  std::vector<Positions> find_all(TextView text) const;
+
+ private:
+  std::vector<PatternView> rows_;
+  // The rows that can begin with byte b: by_first_[starts_[b]] up to
+  // by_first_[starts_[b + 1]], in row order.
+  std::array<std::uint32_t, 257> starts_{};
+  std::vector<std::uint32_t> by_first_;
+};
 
 // A finder pair as data, for checks that run over every table.
 struct FinderEntry {
@@ -251,6 +354,9 @@ struct FinderEntry {
   const char* count_name;  // nullptr for a find without a count twin
   Positions (*find)(TextView);
   int (*count)(TextView);
+  // The row's own compiled test; none (elements null) for an alias, whose
+  // target's row holds it, and for a finder written by hand.
+  PatternView pattern{};
 };
 
 }  // namespace annotate::scan

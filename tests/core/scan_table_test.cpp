@@ -1,0 +1,195 @@
+// One pass over a text for a whole table of rows gives every row the list
+// that a pass of its own gives it: for every table of the program, over
+// random texts made of pieces that the table's own rows match.
+#include "core/scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "finders/items/items.h"
+#include "finders/punctuation/slash_tags.h"
+#include "finders/registry.h"
+#include "finders/tokens/gaps.h"
+#include "finders/tokens/letters.h"
+#include "finders/tokens/marks.h"
+#include "finders/tokens/pos_tags.h"
+
+namespace annotate {
+namespace {
+
+struct Table {
+  const char* name;
+  std::span<const scan::FinderEntry> entries;
+};
+
+std::vector<Table> tables() {
+  return {
+      {"slash tags", slash_tag_finders()},
+      {"POS tags", pos_tag_finders()},
+      {"letters", letter_finders()},
+      {"gaps", gap_finders()},
+      {"marks", mark_finders()},
+      {"circled direct", circled_direct_finders()},
+      {"numdot direct", numdot_direct_finders()},
+      {"paren direct", paren_direct_finders()},
+      {"parencn direct", parencn_direct_finders()},
+      {"roman direct", roman_direct_finders()},
+      {"smallroman direct", smallroman_direct_finders()},
+      {"stem direct", stem_direct_finders()},
+      {"lower direct", lower_direct_finders()},
+      {"upper direct", upper_direct_finders()},
+      {"circled three-space", circled_three_space_finders()},
+      {"numdot three-space", numdot_three_space_finders()},
+      {"paren three-space", paren_three_space_finders()},
+      {"parencn three-space", parencn_three_space_finders()},
+      {"roman three-space", roman_three_space_finders()},
+      {"smallroman three-space", smallroman_three_space_finders()},
+      {"stem three-space", stem_three_space_finders()},
+      {"lower three-space", lower_three_space_finders()},
+      {"upper three-space", upper_three_space_finders()},
+      {"enumeration lists", enumeration_lists_finders()},
+      {"every table at once", all_finders()},
+  };
+}
+
+// The rows of a table that have a test of their own, and their entries.
+struct Rows {
+  std::vector<scan::PatternView> patterns;
+  std::vector<const scan::FinderEntry*> entries;
+};
+
+Rows rows_of(std::span<const scan::FinderEntry> entries) {
+  Rows rows;
+  for (const scan::FinderEntry& e : entries) {
+    if (e.pattern.elements == nullptr) continue;
+    rows.patterns.push_back(e.pattern);
+    rows.entries.push_back(&e);
+  }
+  return rows;
+}
+
+Byte pick_from(const scan::ByteClass& c, std::mt19937& rng) {
+  std::vector<Byte> bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (c.has(static_cast<Byte>(b))) bytes.push_back(static_cast<Byte>(b));
+  }
+  return bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng)];
+}
+
+// Bytes that one alternative of the row accepts (a window's bytes at a
+// random distance), or now and then one byte short of it.
+std::string piece_for(const scan::PatternView& p, std::mt19937& rng) {
+  const scan::Alternative& alt =
+      p.alternatives[std::uniform_int_distribution<int>(0, p.alternative_count - 1)(rng)];
+  std::string s;
+  for (int i = 0; i < alt.head; ++i) s += static_cast<char>(pick_from(p.elements[alt.begin + i], rng));
+  if (alt.window_hi > 0) {
+    const int k = std::uniform_int_distribution<int>(alt.window_lo, alt.window_hi + 1)(rng);
+    while (static_cast<int>(s.size()) < k) s += "$@3"[rng() % 3];
+    for (int i = 0; i < alt.tail; ++i) {
+      s += static_cast<char>(pick_from(p.elements[alt.begin + alt.head + i], rng));
+    }
+  }
+  if (rng() % 4 == 0) s.pop_back();
+  return s;
+}
+
+// Pieces of random rows, separators and stray bytes, up to `length` bytes.
+std::string random_text(const Rows& rows, std::size_t length, std::mt19937& rng) {
+  static const std::string stray = "/$@w0123456789#\xA1\xA2\xA3\xC5";
+  std::string s;
+  while (s.size() < length) {
+    switch (rng() % 3) {
+      case 0: s += piece_for(rows.patterns[rng() % rows.patterns.size()], rng); break;
+      case 1: s += stray[rng() % stray.size()]; break;
+      default: s += "$"; break;
+    }
+  }
+  s.resize(length);
+  return s;
+}
+
+TEST(RowSet, OnePassGivesEveryRowItsOwnList) {
+  std::mt19937 rng(14);
+  for (const Table& table : tables()) {
+    SCOPED_TRACE(table.name);
+    const Rows rows = rows_of(table.entries);
+    ASSERT_FALSE(rows.patterns.empty());
+    const scan::RowSet set(rows.patterns);
+    ASSERT_EQ(set.size(), rows.patterns.size());
+    std::vector<Positions> reused(rows.patterns.size(), Positions{-1});
+    int found = 0;
+    for (int round = 0; round < 40; ++round) {
+      const std::string text = random_text(rows, static_cast<std::size_t>(round * 7), rng);
+      const std::vector<Positions> lists = set.find_all(as_bytes(text));
+      set.find_all(as_bytes(text), reused);
+      ASSERT_EQ(lists.size(), rows.patterns.size());
+      for (std::size_t r = 0; r < rows.patterns.size(); ++r) {
+        const Positions alone = rows.entries[r]->find(as_bytes(text));
+        ASSERT_EQ(lists[r], alone) << rows.entries[r]->find_name << " on " << text;
+        ASSERT_EQ(lists[r], scan::find_all(rows.patterns[r], as_bytes(text))) << rows.entries[r]->find_name;
+        ASSERT_EQ(reused[r], alone) << rows.entries[r]->find_name;
+        found += static_cast<int>(alone.size());
+      }
+    }
+    // The texts are made to hold matches: the comparison is not of empty lists.
+    EXPECT_GT(found, 40) << "too few matches to compare";
+  }
+}
+
+// A test whose alternatives share a byte past their first ("z" of every
+// opening tag) is scanned from that byte; what it finds must not change.
+TEST(ScanEngine, ALaterSharedByteFindsTheSameOffsets) {
+  constexpr auto openers = scan::compile(0, "0yz", "wkz", "1kz");
+  constexpr auto slash_letter = scan::compile(1, "/w[jm]");
+  EXPECT_EQ(openers.anchor_offset, 2);
+  struct Case {
+    std::string text;
+    Positions openers;
+    Positions slash_letter;
+  };
+  const Case cases[] = {
+      {"", {}, {}},
+      {"yz", {}, {}},                       // shorter than the shared byte's offset
+      {"kz", {}, {}},
+      {"wkz", {0}, {}},
+      {"zzwkzz0yz1kz", {2, 6, 9}, {}},
+      {"/wj/wm/wk/w", {}, {1, 4}},          // cut after the "w"
+      {"0yz/wm1kz", {0, 6}, {4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(scan::find_all(openers.view(), as_bytes(c.text)), c.openers);
+    EXPECT_EQ(scan::count_all(openers.view(), as_bytes(c.text)), static_cast<int>(c.openers.size()));
+    EXPECT_EQ(scan::find_all(slash_letter.view(), as_bytes(c.text)), c.slash_letter);
+  }
+}
+
+TEST(RowSet, ScansWithinTheTextOnly) {
+  // The fifth byte would complete "$$$"'s third match and "wj"'s second.
+  constexpr auto dollars = scan::compile(0, "$$$");
+  constexpr auto wj = scan::compile(1, "/wj");
+  const scan::PatternView views[] = {dollars.view(), wj.view()};
+  const scan::RowSet set(views);
+  const std::string buffer = "$$$$/wj$$$";
+  EXPECT_EQ(set.find_all(as_bytes(buffer).first(4)), (std::vector<Positions>{{0, 1}, {}}));
+  EXPECT_EQ(set.find_all(as_bytes(buffer).first(6)), (std::vector<Positions>{{0, 1}, {}}));
+  EXPECT_EQ(set.find_all(as_bytes(buffer)), (std::vector<Positions>{{0, 1, 7}, {5}}));
+  EXPECT_EQ(set.find_all(TextView{}), (std::vector<Positions>{{}, {}}));
+}
+
+TEST(RowSet, FillsOnlyTheListsItIsGiven) {
+  constexpr auto dollars = scan::compile(0, "$$");
+  constexpr auto slash = scan::compile(0, "/");
+  const scan::PatternView views[] = {dollars.view(), slash.view()};
+  const scan::RowSet set(views);
+  std::vector<Positions> one(1, Positions{9});
+  set.find_all(as_bytes("$$/$$"), one);
+  EXPECT_EQ(one, (std::vector<Positions>{{0, 3}}));
+}
+
+}  // namespace
+}  // namespace annotate
