@@ -58,7 +58,7 @@ void write_file(Run& run, const OutputFile& file, TextView content) {
   ok = out.close() && ok;
   if (ok) return;
   run.console.label(file.failure);
-  platform::report_problem("cannot write the output file " + path);
+  platform::report_problem("cannot write the output file " + path + " (" + platform::reason(out.error()) + ")");
   run.failed = true;
 }
 
