@@ -38,8 +38,23 @@ Prepared fifo(std::string name, std::string content) {
                   std::nullopt, true};
 }
 
+namespace {
+
+// Whether any user may run the built program: it and every directory above
+// it can be searched by others.
+bool reachable_by_others(const fs::path& binary) {
+  for (fs::path p = binary; !p.empty(); p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (p == p.root_path()) break;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<unsigned> other_user() {
-  if (::geteuid() != 0) return std::nullopt;
+  if (::geteuid() != 0 || !reachable_by_others(ANNOTATE_BINARY)) return std::nullopt;
   const passwd* user = ::getpwnam("nobody");
   if (user == nullptr || user->pw_uid == 0) return std::nullopt;
   return user->pw_uid;
@@ -70,7 +85,8 @@ void prepare(const fs::path& drive, const std::vector<Prepared>& prepared) {
 
 // Makes the run's directory and everything in it belong to `uid`.
 void give_to(const fs::path& drive, unsigned uid) {
-  const gid_t gid = static_cast<gid_t>(uid);
+  const passwd* user = ::getpwuid(uid);
+  const gid_t gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(uid);
   if (::lchown(drive.c_str(), uid, gid) != 0) throw std::system_error(errno, std::generic_category(), "lchown");
   for (const auto& entry : fs::recursive_directory_iterator(drive)) {
     if (::lchown(entry.path().c_str(), uid, gid) != 0) {
@@ -171,6 +187,8 @@ Waited spawn_and_wait(const fs::path& drive, int out_fd, int err_fd, const RunOp
   const std::string dir = drive.string();
   const bool as_other = options.uid.has_value();
   const uid_t uid = options.uid.value_or(0);
+  const passwd* user = as_other ? ::getpwuid(uid) : nullptr;
+  const gid_t gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(uid);
   char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
   const pid_t pid = ::fork();
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
@@ -181,7 +199,7 @@ Waited spawn_and_wait(const fs::path& drive, int out_fd, int err_fd, const RunOp
       ::_exit(126);
     }
     if (out_fd >= 0 ? ::dup2(out_fd, STDOUT_FILENO) < 0 : ::close(STDOUT_FILENO) != 0) ::_exit(126);
-    if (as_other && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(uid)) != 0 || ::setuid(uid) != 0)) {
+    if (as_other && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
       ::_exit(126);
     }
     ::execve(binary.c_str(), argv, environ);
