@@ -1,55 +1,69 @@
 #include "driver/load.h"
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
 #include "platform/file.h"
 
 namespace annotate {
 
-Reading read_input(const std::string& path, OpenMode mode) {
-  Reading reading;
+InputFile read_input_file(const std::string& path) {
+  InputFile input;
   platform::File file;
-  reading.opened = mode == OpenMode::plain ? file.open_read(path) : file.open_read_deny_write(path);
-  if (!reading.opened) return reading;
-  std::array<Byte, kReadLimit + 1> buffer{};
-  const auto got = file.read(buffer.data(), buffer.size());
-  reading.read_ok = got.has_value();
-  if (got) reading.bytes.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(*got));
-  file.close();
-  return reading;
+  input.opened = file.open_read(path);
+  if (input.opened) {
+    input.bytes.resize(kReadLimit + 1);
+    const auto got = file.read(input.bytes.data(), input.bytes.size());
+    input.read_ok = got.has_value();
+    input.bytes.resize(got.value_or(0));
+    file.close();
+  }
+  input.error = file.error();
+  return input;
 }
 
-std::optional<Text> read_input_file(const std::string& path) {
-  Reading used = read_input(path, OpenMode::plain);
-  Reading second = read_input(path, OpenMode::deny_write);
-  if (second.opened) used = std::move(second);
-  if (!used.opened || !used.read_ok) return std::nullopt;
-  return std::move(used.bytes);
+InputFile input_of_bytes(Text bytes) {
+  InputFile input;
+  input.opened = true;
+  input.read_ok = true;
+  input.bytes = std::move(bytes);
+  return input;
 }
 
-LoadedText load_text(const std::optional<Text>& input) {
+LoadedText load_text(const InputFile& input) {
   LoadedText loaded;
-  if (!input) {
-    loaded.problem = LoadProblem::unreadable;
+  if (!input.opened || !input.read_ok) {
+    loaded.unreadable = true;
+    loaded.error = input.error;
     return loaded;
   }
-  const auto end = input->begin() + static_cast<std::ptrdiff_t>(std::min(input->size(), kReadLimit));
-  loaded.str1.assign(input->begin(), std::find(input->begin(), end, Byte{0}));
-  if (input->size() > kReadLimit) loaded.problem = LoadProblem::cut;
+  const auto begin = input.bytes.begin();
+  const auto end = begin + static_cast<std::ptrdiff_t>(std::min(input.bytes.size(), kReadLimit));
+  const auto zero = std::find(begin, end, Byte{0});
+  loaded.str1.assign(begin, zero);
+  if (zero != end) loaded.zero_at = static_cast<std::size_t>(zero - begin);
+  loaded.cut = input.bytes.size() > kReadLimit;
   return loaded;
 }
 
-std::string load_problem_message(LoadProblem problem, const std::string& path) {
-  switch (problem) {
-    case LoadProblem::none:
-      return {};
-    case LoadProblem::unreadable:
-      return "cannot read the input file " + path + "; the run goes on with an empty text";
-    case LoadProblem::cut:
-      return "the input file " + path + " is longer than 1000 bytes; only its first 1000 bytes were read";
+std::vector<std::string> load_problem_messages(const LoadedText& loaded, const std::string& path) {
+  std::vector<std::string> messages;
+  if (loaded.unreadable) {
+    messages.push_back("cannot read the input file " + path + " (" + platform::reason(loaded.error) +
+                       "); the run goes on with an empty text");
+    return messages;
   }
-  return {};
+  if (loaded.zero_at) {
+    const std::size_t kept = *loaded.zero_at;
+    messages.push_back("the input file " + path + " holds a zero byte at byte " + std::to_string(kept + 1) +
+                       "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") +
+                       " kept)");
+  }
+  if (loaded.cut) {
+    messages.push_back("the input file " + path +
+                       " is longer than 1000 bytes; only its first 1000 bytes were read");
+  }
+  return messages;
 }
 
 }  // namespace annotate

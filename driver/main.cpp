@@ -2,6 +2,8 @@
 // templates of the grammar library, writes ./标注d.txt, ./标注参数d.txt and
 // ./应答信号d.txt, and traces every step on standard output. It takes no
 // arguments.
+#include <cerrno>
+#include <csignal>
 #include <new>
 
 #include "driver/pipeline.h"
@@ -9,8 +11,14 @@
 #include "platform/file.h"
 
 int main() {
+  // A reader of standard output that goes away early (`annotate | head`)
+  // must not end the run before its files are written: the write fails
+  // instead, and the console says so.
+  std::signal(SIGPIPE, SIG_IGN);
+  const auto closed = annotate::platform::hold_standard_streams();
   try {
     auto console = annotate::platform::Console::to_stdout();
+    if (closed.output) console.give_up(EBADF);
     return annotate::run_pipeline(console);
   } catch (const std::bad_alloc&) {
     annotate::platform::report_problem("out of memory; the run was stopped");

@@ -25,7 +25,7 @@ bool write_file(const OutputFile& file, TextView content, platform::Console& con
   ok = out.close() && ok;
   if (ok) return true;
   console.label(file.failure);
-  platform::report_problem("cannot write the output file " + path);
+  platform::report_problem("cannot write the output file " + path + " (" + platform::reason(out.error()) + ")");
   return false;
 }
 

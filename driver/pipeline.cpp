@@ -59,13 +59,11 @@ Run run_steps(Text str1, platform::Console& console) {
   return run;
 }
 
-InMemoryRun run_in_memory(const std::optional<Text>& input, const std::string& input_path,
-                          platform::Console& console) {
+InMemoryRun run_in_memory(const InputFile& input, const std::string& input_path, platform::Console& console) {
   InMemoryRun result;
   LoadedText loaded = load_text(input);
-  result.input_failed = loaded.problem == LoadProblem::unreadable;
-  std::string load_problem = load_problem_message(loaded.problem, input_path);
-  if (!load_problem.empty()) result.problems.push_back(std::move(load_problem));
+  result.input_failed = loaded.unreadable;
+  result.problems = load_problem_messages(loaded, input_path);
 
   result.run = run_steps(std::move(loaded.str1), console);
   if (result.run.query.beyond_limit) result.problems.emplace_back(kBeyondLimitMessage);

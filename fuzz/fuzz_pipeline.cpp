@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto console = annotate::platform::Console::in_memory();
-  const annotate::LoadedText loaded = annotate::load_text(annotate::Text(data, data + size));
+  const annotate::LoadedText loaded = annotate::load_text(annotate::input_of_bytes(annotate::Text(data, data + size)));
   annotate::run_steps(loaded.str1, console);
   return 0;
 }

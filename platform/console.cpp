@@ -1,9 +1,14 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
+
+#include "platform/file.h"
 
 namespace annotate::platform {
 namespace {
@@ -23,6 +28,7 @@ Console Console::in_memory() { return Console(-1, true); }
 Console::Console(Console&& other) noexcept
     : fd_(other.fd_),
       keep_(other.keep_),
+      lost_(other.lost_),
       from_gbk_(other.from_gbk_),
       pending_(std::move(other.pending_)),
       captured_(std::move(other.captured_)) {
@@ -89,16 +95,57 @@ void Console::text(TextView gbk) {
   append(out);
 }
 
+namespace {
+
+// Waits until `fd`, which would block, takes bytes again.
+void wait_writable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  while (::poll(&p, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
 void Console::flush() {
   if (fd_ < 0 || pending_.empty()) return;
+  if (lost_) {
+    pending_.clear();
+    return;
+  }
   std::size_t done = 0;
   while (done < pending_.size()) {
     const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // standard output is gone; the run goes on without it
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_writable(fd_);
+      continue;
+    }
+    if (n <= 0) {
+      give_up(n < 0 ? errno : ENOSPC);
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   pending_.clear();
+}
+
+void Console::give_up(int error) {
+  pending_.clear();
+  if (lost_) return;
+  lost_ = true;
+  report_problem("the console trace could not be written to standard output (" + reason(error) +
+                 "); the run goes on without it");
+}
+
+ClosedStreams hold_standard_streams() {
+  const auto closed = [](int fd) { return ::fcntl(fd, F_GETFD) < 0 && errno == EBADF; };
+  ClosedStreams streams{closed(STDIN_FILENO), closed(STDOUT_FILENO), closed(STDERR_FILENO)};
+  // open gives the lowest free number, so the closed ones are filled in order.
+  const int count = int{streams.input} + int{streams.output} + int{streams.error};
+  for (int i = 0; i < count; ++i) {
+    if (::open("/dev/null", O_RDWR) < 0) break;
+  }
+  return streams;
 }
 
 }  // namespace annotate::platform

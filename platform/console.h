@@ -7,6 +7,10 @@
 // own labels are UTF-8 already and pass unchanged. Output is buffered and
 // handed on in whole characters, so no character is split across two writes.
 //
+// Standard output that cannot be written (a reader that went away, a full
+// disk, a closed stream) is said once on standard error; the trace is then
+// dropped and the run goes on.
+//
 // A console made by `in_memory` keeps what it would write, for tests.
 #pragma once
 
@@ -38,6 +42,9 @@ class Console {
 
   // Hands what is buffered to standard output (a no-op in memory).
   void flush();
+  // Stops writing to standard output, which failed with `error`: says so
+  // once on standard error and drops the trace from here on.
+  void give_up(int error);
   // What an in-memory console holds (empty for standard output).
   const std::string& captured() const { return captured_; }
 
@@ -47,9 +54,22 @@ class Console {
 
   int fd_;
   bool keep_;
+  bool lost_ = false;
   iconv_t from_gbk_;
   std::string pending_;
   std::string captured_;
 };
+
+// Which of the standard streams were closed when the program started.
+struct ClosedStreams {
+  bool input = false;
+  bool output = false;
+  bool error = false;
+};
+
+// Holds every closed standard stream open on /dev/null, so that no file the
+// run opens takes its number (and receives the trace or a message meant for
+// the user); says which were closed.
+ClosedStreams hold_standard_streams();
 
 }  // namespace annotate::platform

@@ -18,7 +18,8 @@ namespace annotate::platform {
 std::string drive_path(std::string_view name);
 
 // One file object, opened for reading or for writing at a time. Every call
-// says whether it worked; a failed call leaves the object closed.
+// says whether it worked; a failed opening leaves the object closed. Why the
+// file did not work is kept as the system's error number.
 class File {
  public:
   File() = default;
@@ -44,11 +45,20 @@ class File {
   bool close();
 
   bool is_open() const { return fd_ >= 0; }
+  // The error number of the first call that failed since the last opening
+  // (that opening included); 0 when none failed.
+  int error() const { return error_; }
 
  private:
   bool open_with(const std::string& path, int flags);
+  bool fail(int error);
   int fd_ = -1;
+  int error_ = 0;
 };
+
+// The system's words for an error number ("No such file or directory",
+// "Permission denied", "Is a directory", "No space left on device", ...).
+std::string reason(int error);
 
 // Says on standard error, in plain words, what went wrong that the user must
 // know; the console trace on standard output is not touched.

@@ -123,14 +123,19 @@ TEST(Load, ACharacterCutAt1000BytesShowsAsNotUnderstood) {
       << "the labels after the cut character are intact";
 }
 
-TEST(Load, AZeroByteEndsTheText) {
+TEST(Load, AZeroByteEndsTheTextAndSaysWhere) {
   const ProgramRun run = run_program(std::string("a/n b/v\0c/n d/v", 15));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err,
+            "annotate: the input file ./分词文件d.txt holds a zero byte at byte 8; the text was cut there "
+            "(7 bytes kept)\n");
   EXPECT_THAT(run.out, StartsWith(trace_of_steps_1_2("a/n b/v", "a/n$b/v$7$")));
 
   const ProgramRun first = run_program(std::string("\0a/n", 4));
   EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.err,
+            "annotate: the input file ./分词文件d.txt holds a zero byte at byte 1; the text was cut there "
+            "(0 bytes kept)\n");
   EXPECT_THAT(first.out, StartsWith(trace_of_steps_1_2("", "")));
 }
 

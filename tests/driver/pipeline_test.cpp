@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,18 +20,25 @@ namespace {
 using test_support::gbk;
 
 const std::string kInputPath = "./分词文件d.txt";
-const std::string kUnreadable = "cannot read the input file ./分词文件d.txt; the run goes on with an empty text";
+const std::string kUnreadable =
+    "cannot read the input file ./分词文件d.txt (No such file or directory); the run goes on with an empty text";
 const std::string kCut =
     "the input file ./分词文件d.txt is longer than 1000 bytes; only its first 1000 bytes were read";
+
+// The input as read: its bytes, or a file that is missing.
+InputFile input_of(const std::optional<std::string>& input) {
+  if (input) return input_of_bytes(to_text(*input));
+  InputFile missing;
+  missing.error = ENOENT;
+  return missing;
+}
 
 struct Captured {
   platform::Console console = platform::Console::in_memory();
   InMemoryRun result;
 
   explicit Captured(const std::optional<std::string>& input) {
-    std::optional<Text> bytes;
-    if (input) bytes = to_text(*input);
-    result = run_in_memory(bytes, kInputPath, console);
+    result = run_in_memory(input_of(input), kInputPath, console);
   }
   const std::string& trace() const { return console.captured(); }
 };
@@ -86,7 +94,9 @@ struct LoadCase {
   const char* what;
   std::optional<std::string> input;
   std::string str1;
-  LoadProblem problem;
+  bool unreadable;
+  std::optional<std::size_t> zero_at;
+  bool cut;
   friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -94,30 +104,42 @@ class LoadText : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadText, TakesAtMost1000BytesUpToTheFirstZeroByte) {
   const LoadCase& c = GetParam();
-  std::optional<Text> bytes;
-  if (c.input) bytes = to_text(*c.input);
-  const LoadedText loaded = load_text(bytes);
+  const LoadedText loaded = load_text(input_of(c.input));
   EXPECT_EQ(to_string(loaded.str1), c.str1);
-  EXPECT_EQ(loaded.problem, c.problem);
+  EXPECT_EQ(loaded.unreadable, c.unreadable);
+  EXPECT_EQ(loaded.zero_at, c.zero_at);
+  EXPECT_EQ(loaded.cut, c.cut);
 }
 
 const LoadCase kLoadCases[] = {
-    {"no input", std::nullopt, "", LoadProblem::unreadable},
-    {"an empty input", std::string(), "", LoadProblem::none},
-    {"a short input", std::string("a/n b/v"), "a/n b/v", LoadProblem::none},
-    {"exactly 1000 bytes", std::string(1000, 'a'), std::string(1000, 'a'), LoadProblem::none},
-    {"1001 bytes", std::string(1001, 'a'), std::string(1000, 'a'), LoadProblem::cut},
-    {"a zero byte ends the text", std::string("a/n\0b/v", 7), "a/n", LoadProblem::none},
-    {"a zero byte first", std::string("\0a/n", 4), "", LoadProblem::none},
+    {"no input", std::nullopt, "", true, std::nullopt, false},
+    {"an empty input", std::string(), "", false, std::nullopt, false},
+    {"a short input", std::string("a/n b/v"), "a/n b/v", false, std::nullopt, false},
+    {"exactly 1000 bytes", std::string(1000, 'a'), std::string(1000, 'a'), false, std::nullopt, false},
+    {"1001 bytes", std::string(1001, 'a'), std::string(1000, 'a'), false, std::nullopt, true},
+    {"a zero byte ends the text", std::string("a/n\0b/v", 7), "a/n", false, 3, false},
+    {"a zero byte first", std::string("\0a/n", 4), "", false, 0, false},
     {"a zero byte after 1000 bytes is cut off", std::string(1000, 'a') + std::string(1, '\0'),
-     std::string(1000, 'a'), LoadProblem::cut},
+     std::string(1000, 'a'), false, std::nullopt, true},
+    {"a zero byte in a text that is cut", std::string(10, 'a') + std::string(1, '\0') + std::string(1000, 'b'),
+     std::string(10, 'a'), false, 10, true},
 };
 INSTANTIATE_TEST_SUITE_P(Inputs, LoadText, ::testing::ValuesIn(kLoadCases));
 
-TEST(LoadProblemMessage, SaysWhatWentWrongWithThePath) {
-  EXPECT_EQ(load_problem_message(LoadProblem::none, kInputPath), "");
-  EXPECT_EQ(load_problem_message(LoadProblem::unreadable, kInputPath), kUnreadable);
-  EXPECT_EQ(load_problem_message(LoadProblem::cut, kInputPath), kCut);
+TEST(LoadProblemMessages, SayWhatWentWrongWithThePathInOrder) {
+  EXPECT_TRUE(load_problem_messages(load_text(input_of(std::string("a/n"))), kInputPath).empty());
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::nullopt)), kInputPath),
+            std::vector<std::string>{kUnreadable});
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string(1001, 'a'))), kInputPath),
+            std::vector<std::string>{kCut});
+  const std::string zero_and_cut = std::string(10, 'a') + std::string(1, '\0') + std::string(1000, 'b');
+  EXPECT_EQ(load_problem_messages(load_text(input_of(zero_and_cut)), kInputPath),
+            (std::vector<std::string>{"the input file ./分词文件d.txt holds a zero byte at byte 11; the text was cut "
+                                      "there (10 bytes kept)",
+                                      kCut}));
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("a\0", 2))), kInputPath),
+            std::vector<std::string>{
+                "the input file ./分词文件d.txt holds a zero byte at byte 2; the text was cut there (1 byte kept)"});
 }
 
 }  // namespace

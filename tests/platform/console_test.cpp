@@ -114,5 +114,70 @@ TEST(Console, WritesEverythingToStandardOutput) {
   EXPECT_EQ(held, "") << "a console on standard output keeps nothing";
 }
 
+// What `body` writes to standard error while standard output is `output`,
+// caught in a file.
+std::string standard_error_with_output(const char* output, int flags, const std::function<void()>& body) {
+  test_support::TempDir dir;
+  const auto path = dir / "stderr";
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int saved_out = ::dup(STDOUT_FILENO);
+  const int saved_err = ::dup(STDERR_FILENO);
+  const int out = ::open(output, flags);
+  const int err = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (saved_out < 0 || saved_err < 0 || out < 0 || err < 0) return "cannot redirect the standard streams";
+  ::dup2(out, STDOUT_FILENO);
+  ::dup2(err, STDERR_FILENO);
+  ::close(out);
+  ::close(err);
+  body();
+  std::fflush(stderr);
+  ::dup2(saved_out, STDOUT_FILENO);
+  ::dup2(saved_err, STDERR_FILENO);
+  ::close(saved_out);
+  ::close(saved_err);
+  return test_support::read_file(path).value_or("");
+}
+
+constexpr const char* kTraceLostOnFullDisk =
+    "annotate: the console trace could not be written to standard output (No space left on device); the run goes "
+    "on without it\n";
+
+TEST(Console, AStandardOutputWithNoRoomIsSaidOnce) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+  std::string held;
+  const std::string err = standard_error_with_output("/dev/full", O_WRONLY, [&] {
+    Console console = Console::to_stdout();
+    for (int i = 0; i < 3; ++i) {  // three flushes, each of which fails
+      console.label(std::string(5000, 'a'));
+      console.flush();
+    }
+    console.text(as_bytes("\xCE\xD2"));
+    held = console.captured();
+  });
+  EXPECT_EQ(err, kTraceLostOnFullDisk);
+  EXPECT_EQ(held, "");
+}
+
+TEST(Console, GivingUpIsSaidOnceWithItsReasonAndDropsTheTrace) {
+  std::string written = "(not read)";
+  test_support::TempDir dir;
+  const auto out_path = dir / "stdout";
+  test_support::write_file(out_path, "");
+  const std::string err = standard_error_with_output(out_path.c_str(), O_WRONLY, [&] {
+    Console console = Console::to_stdout();
+    console.label("before");
+    console.give_up(EBADF);
+    console.label("after");
+    console.flush();
+    console.give_up(EPIPE);
+  });
+  written = test_support::read_file(out_path).value_or("(no file)");
+  EXPECT_EQ(err,
+            "annotate: the console trace could not be written to standard output (Bad file descriptor); the run "
+            "goes on without it\n");
+  EXPECT_EQ(written, "") << "nothing held back is written after giving up";
+}
+
 }  // namespace
 }  // namespace annotate::platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -120,8 +121,44 @@ TEST_F(FileTest, AWriteThatFindsNoRoomFails) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   File file;
   ASSERT_TRUE(file.open_write("/dev/full"));
+  EXPECT_EQ(file.error(), 0);
   EXPECT_FALSE(file.write(as_bytes("1")));
+  EXPECT_EQ(file.error(), ENOSPC);
   file.close();
+  EXPECT_EQ(file.error(), ENOSPC) << "the first failure is kept";
+}
+
+TEST_F(FileTest, KeepsWhyTheFirstFailingCallFailed) {
+  write_file(dir_ / "in.txt", "abc");
+  fs::create_directory(dir_ / "sub");
+  File file;
+  EXPECT_EQ(file.error(), 0) << "nothing failed yet";
+
+  EXPECT_FALSE(file.open_read(path("missing.txt")));
+  EXPECT_EQ(file.error(), ENOENT);
+  EXPECT_FALSE(file.close());
+  EXPECT_EQ(file.error(), ENOENT) << "a later failure does not hide the first";
+
+  EXPECT_FALSE(file.open_write(path("sub")));
+  EXPECT_EQ(file.error(), EISDIR) << "a new opening starts afresh";
+
+  ASSERT_TRUE(file.open_read(path("sub")));
+  EXPECT_EQ(file.error(), 0);
+  EXPECT_EQ(read_some(file, 4), std::nullopt);
+  EXPECT_EQ(file.error(), EISDIR);
+  EXPECT_TRUE(file.close());
+
+  ASSERT_TRUE(file.open_read(path("in.txt")));
+  EXPECT_FALSE(file.write(as_bytes("x")));
+  EXPECT_EQ(file.error(), EBADF) << "a file opened for reading";
+  EXPECT_TRUE(file.close());
+}
+
+TEST(FileReason, GivesTheSystemsWords) {
+  EXPECT_EQ(reason(ENOENT), "No such file or directory");
+  EXPECT_EQ(reason(EACCES), "Permission denied");
+  EXPECT_EQ(reason(EISDIR), "Is a directory");
+  EXPECT_EQ(reason(ENOSPC), "No space left on device");
 }
 
 TEST_F(FileTest, NoFileIsCreatedInAReadOnlyDirectory) {

@@ -1,0 +1,276 @@
+// The built program against a hostile environment and bad inputs: every case
+// has its defined result. Nothing crashes or hangs; the three files are
+// written whenever they can be; the exit status and standard error are those
+// the README gives (status 1 only when the input could not be read or an
+// output file not written; a cut input, or a trace that cannot be written,
+// is said on standard error and leaves the status at 0).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/gbk.h"
+#include "tests/support/program.h"
+
+namespace annotate {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::gbk;
+using test_support::kInputFile;
+using test_support::Output;
+using test_support::Prepared;
+using test_support::ProgramRun;
+using test_support::RunOptions;
+using test_support::run_program;
+using ::testing::HasSubstr;
+
+// The example of the README: three sentences of the grammar library, three
+// blanks between tokens, and what the run writes for them.
+const std::string kExample =
+    gbk("我/rr   吃/v   了/ule   一个/mq   苹果/n   。/wj   你/rr   去/v   买/v   一个/mq   苹果/n   ！/wt   "
+        "我/rr   吃/v   了/ule   一/m   个/q   苹果/n   ？/ww");
+const std::string kExampleAnnotated =
+    gbk("我_ss00100400rr$吃_ss00200400v$了_ss00600400ule$一个_ss00400400mq$苹果_ss00300400n$。_ss00000000wj$"
+        "你_ss00100600rr$去_ss00200600v$买_ss00200601v$一个_ss00400600mq$苹果_ss00300600n$！_ss00000000wt$"
+        "我_ss00100500rr$吃_ss00200500v$了_ss00600500ule$一_ss00400500m$个_ss00400500q$苹果_ss00300500n$"
+        "？_ss00000000ww$");
+const std::string kExampleParameters = "6,6,7,";
+
+// What the run leaves in one output file.
+struct Expected {
+  enum Kind { absent, any, exactly } kind;
+  std::string bytes;
+};
+constexpr Expected kAbsent{Expected::absent, {}};
+constexpr Expected kAny{Expected::any, {}};
+Expected exactly(std::string bytes) { return {Expected::exactly, std::move(bytes)}; }
+
+void expect_file(const char* name, const std::optional<std::string>& got, const Expected& want) {
+  switch (want.kind) {
+    case Expected::absent:
+      EXPECT_FALSE(got.has_value()) << name << " should not be there";
+      break;
+    case Expected::any:
+      EXPECT_TRUE(got.has_value()) << name << " should be written";
+      break;
+    case Expected::exactly:
+      EXPECT_EQ(got, want.bytes) << name;
+      break;
+  }
+}
+
+const std::string kPrefix = "annotate: ";
+const std::string kInputPath = "./分词文件d.txt";
+
+std::string cannot_read(const std::string& why) {
+  return kPrefix + "cannot read the input file " + kInputPath + " (" + why + "); the run goes on with an empty text\n";
+}
+std::string cannot_write(const std::string& name, const std::string& why) {
+  return kPrefix + "cannot write the output file ./" + name + " (" + why + ")\n";
+}
+std::string trace_lost(const std::string& why) {
+  return kPrefix + "the console trace could not be written to standard output (" + why +
+         "); the run goes on without it\n";
+}
+const std::string kCutAt1000 =
+    kPrefix + "the input file " + kInputPath + " is longer than 1000 bytes; only its first 1000 bytes were read\n";
+std::string zero_at(int byte, int kept) {
+  return kPrefix + "the input file " + kInputPath + " holds a zero byte at byte " + std::to_string(byte) +
+         "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " kept)\n";
+}
+
+// 333 tokens of 3 bytes make one sentence whose span goes beyond what a query
+// number holds.
+const std::string kSentenceTooLong =
+    kPrefix +
+    "a sentence is too long for its query numbers (its span or token count goes beyond ten digits); they are kept "
+    "at 4294967295, which no sentence pattern has\n";
+
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+// `bytes` long: tokens "ab/n" with one blank after each, the last one cut.
+std::string tokens(std::size_t bytes) {
+  std::string s = repeated("ab/n ", bytes / 5 + 1);
+  s.resize(bytes);
+  return s;
+}
+
+struct EnvironmentCase {
+  const char* what;
+  std::optional<std::string> input;
+  std::vector<Prepared> prepared;
+  Output output;
+  bool as_other_user;  // the case means nothing to the superuser
+  int status;
+  std::string err;
+  Expected annotated;
+  Expected parameters;
+  Expected response;
+  friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class EnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(EnvironmentTest, HasItsDefinedResult) {
+  const EnvironmentCase& c = GetParam();
+  RunOptions options;
+  options.output = c.output;
+  options.kill_after_seconds = 30;
+  if (c.as_other_user) {
+    options.uid = test_support::other_user();
+    if (!options.uid) {
+      GTEST_SKIP() << "needs a user other than the superuser: this process cannot run the program as the user "
+                      "\"nobody\" (it is not the superuser, there is no such user, or that user cannot reach the "
+                      "built program)";
+    }
+  }
+  const ProgramRun run = run_program(c.input, c.prepared, options);
+  ASSERT_FALSE(run.hung) << "the run did not end";
+  EXPECT_EQ(run.term_signal, 0) << "the run was ended by a signal";
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.err, c.err);
+  expect_file("the annotated file", run.annotated, c.annotated);
+  expect_file("the parameter file", run.parameters, c.parameters);
+  expect_file("the signal file", run.response, c.response);
+  if (c.output == Output::captured) {
+    EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
+  }
+}
+
+constexpr auto kNone = fs::perms::none;
+constexpr auto kReadOnly = fs::perms::owner_read;
+constexpr auto kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec;
+const std::string kAnnotatedName = "标注d.txt";
+const std::string kParametersName = "标注参数d.txt";
+const std::string kResponseName = "应答信号d.txt";
+
+const EnvironmentCase kCases[] = {
+    // The input file.
+    {"the example", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1")},
+    {"missing input", std::nullopt, {}, Output::captured, false, 1, cannot_read("No such file or directory"),
+     exactly(""), exactly(""), exactly("1")},
+    {"input that is a directory", std::nullopt, {test_support::directory(std::string(kInputFile))},
+     Output::captured, false, 1, cannot_read("Is a directory"), exactly(""), exactly(""), exactly("1")},
+    {"unreadable input", std::nullopt, {test_support::file(std::string(kInputFile), kExample, kNone)},
+     Output::captured, true, 1, cannot_read("Permission denied"), exactly(""), exactly(""), exactly("1")},
+    {"input that is a FIFO", std::nullopt, {test_support::fifo(std::string(kInputFile), kExample)},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"input that is a link to the example", std::nullopt,
+     {test_support::file("example.txt", kExample), test_support::symlink(std::string(kInputFile), "example.txt")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"input that is a link to nothing", std::nullopt, {test_support::symlink(std::string(kInputFile), "nowhere")},
+     Output::captured, false, 1, cannot_read("No such file or directory"), exactly(""), exactly(""),
+     exactly("1")},
+    {"empty input", "", {}, Output::captured, false, 0, "", exactly(""), exactly(""), exactly("1")},
+    {"999 bytes", tokens(999), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"1000 bytes", tokens(1000), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"1001 bytes", tokens(1001), {}, Output::captured, false, 0, kCutAt1000, kAny, kAny, exactly("1")},
+    {"a zero byte at the start", std::string("\0", 1) + kExample, {}, Output::captured, false, 0, zero_at(1, 0),
+     exactly(""), exactly(""), exactly("1")},
+    {"a zero byte in the middle", kExample.substr(0, 100) + std::string("\0", 1) + kExample.substr(100), {},
+     Output::captured, false, 0, zero_at(101, 100), kAny, kAny, exactly("1")},
+    {"a zero byte after 1000 bytes", tokens(1000) + std::string("\0", 1), {}, Output::captured, false, 0,
+     kCutAt1000, kAny, kAny, exactly("1")},
+    {"a zero byte and more than 1000 bytes", "a/n" + std::string("\0", 1) + tokens(1200), {}, Output::captured,
+     false, 0, zero_at(4, 3) + kCutAt1000, kAny, kAny, exactly("1")},
+    {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0, "", kAny, kAny,
+     exactly("1")},
+    {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"only blanks", std::string(40, ' '), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"only \"/\"", std::string(1000, '/'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"333 one-letter tokens", repeated("/n ", 333), {}, Output::captured, false, 0, kSentenceTooLong, kAny, kAny, exactly("1")},
+    {"250 sentences", repeated("/wj ", 250), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"brackets that never close", gbk(repeated("（/wkz “/wyz 书/n ", 50)), {}, Output::captured, false, 0, "",
+     kAny, kAny, exactly("1")},
+    {"closers without openers", gbk(repeated("）/wky ”/wyy 】/wky 书/n 。/wj ", 30)), {}, Output::captured, false, 0,
+     "", kAny, kAny, exactly("1")},
+    {"a tag of 990 letters", "ab/" + std::string(990, 'n'), {}, Output::captured, false, 0, "", kAny, kAny,
+     exactly("1")},
+    {"format directives in words and tags", "%s%n/%s%n %d%x/%n%p %n/wj", {}, Output::captured, false, 0, "", kAny,
+     kAny, exactly("1")},
+
+    // The output files.
+    {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
+     false, 1, cannot_write(kAnnotatedName, "Is a directory"), kAbsent, exactly(kExampleParameters), exactly("1")},
+    {"an output file on a full disk", kExample, {test_support::symlink(kParametersName, "/dev/full")},
+     Output::captured, false, 1, cannot_write(kParametersName, "No space left on device"),
+     exactly(kExampleAnnotated), kAbsent, exactly("1")},
+    {"a read-only output file", kExample, {test_support::file(kResponseName, "0", kReadOnly)}, Output::captured,
+     true, 1, cannot_write(kResponseName, "Permission denied"), exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("0")},
+    {"a read-only directory", kExample, {test_support::directory(".", kReadOnlyDir)}, Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
+         cannot_write(kResponseName, "Permission denied"),
+     kAbsent, kAbsent, kAbsent},
+
+    // Standard output.
+    {"standard output closed early", kExample, {}, Output::reader_gone, false, 0, trace_lost("Broken pipe"),
+     exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"standard output closed", kExample, {}, Output::closed, false, 0, trace_lost("Bad file descriptor"),
+     exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"standard output full", kExample, {}, Output::full, false, 0, trace_lost("No space left on device"),
+     exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"standard output closed and no input", std::nullopt, {}, Output::closed, false, 1,
+     trace_lost("Bad file descriptor") + cannot_read("No such file or directory"), exactly(""), exactly(""),
+     exactly("1")},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentTest, ::testing::ValuesIn(kCases));
+
+// What the program does with a few inputs that look like faults but are its
+// defined behaviour; each is kept as it is.
+
+TEST(KeptBehaviour, ALineEndAfterTheLastTokenEndsOneMoreSentenceOfNoTokens) {
+  // The gap marker the end fill makes after the line end is a sentence end of
+  // its own, so the full stop's sentence is followed by another and counts
+  // its end mark too.
+  const std::string sentence = "我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj";
+  EXPECT_EQ(run_program(gbk(sentence)).parameters, "6,");
+  for (const char* line_end : {"\r\n", "\n"}) {
+    const ProgramRun run = run_program(gbk(sentence + line_end));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.parameters, "7,0,") << "line end " << (line_end[0] == '\r' ? "CR LF" : "LF");
+  }
+}
+
+struct KeptTextCase {
+  const char* what;
+  std::string input;         // UTF-8
+  std::string annotated_start;  // UTF-8: what the annotated file begins with
+  friend void PrintTo(const KeptTextCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class KeptTextTest : public ::testing::TestWithParam<KeptTextCase> {};
+
+TEST_P(KeptTextTest, ReachesTheAnnotatedFile) {
+  const KeptTextCase& c = GetParam();
+  const ProgramRun run = run_program(gbk(c.input));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(run.annotated.has_value());
+  EXPECT_TRUE(run.annotated->starts_with(gbk(c.annotated_start))) << *run.annotated;
+}
+
+// The first token's word is everything before its "/", separators included.
+const KeptTextCase kKeptTexts[] = {
+    {"\"./\" becomes \"^\"", "3./m 书/n 。/wj", "3^m$书"},
+    {"one blank before the first token", " 书/n 。/wj", "$书"},
+    {"three blanks before the first token", "   书/n 。/wj", "$$$书"},
+    {"five blanks before the first token", "     书/n 。/wj", "$2$书"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KeptTextTest, ::testing::ValuesIn(kKeptTexts));
+
+}  // namespace
+}  // namespace annotate
