@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -245,12 +246,24 @@ void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
 Positions find_all(const PatternView& pattern, TextView text);
 int count_all(const PatternView& pattern, TextView text);
 
+// A row's test as its table writes it: the shift and the pattern text of
+// every alternative, for checks that hold the engine against a matcher of
+// their own.
+struct RowPattern {
+  int shift = 0;
+  std::span<const std::string_view> alternatives = {};  // empty: no pattern of its own
+};
+
 // A finder pair as data, for checks that run over every table.
 struct FinderEntry {
   const char* find_name;
   const char* count_name;  // nullptr for a find without a count twin
   Positions (*find)(TextView);
   int (*count)(TextView);
+  // The row's pattern; none for an alias row and a finder written by hand.
+  RowPattern pattern = {};
+  // An alias row: the find name of the pair whose test it has.
+  const char* alias_of = nullptr;
 };
 
 }  // namespace annotate::scan
