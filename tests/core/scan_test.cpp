@@ -64,6 +64,14 @@ const finder_cases::Case kCases[] = {
     {"three-space: digit inside the unread bytes", "A/x$$$3$@@@@@@", {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {}}}},
     {"three-space: recorded once for several windows", "A/x$$$@@@@@2$4$6$", {{FINDER_PAIR(upper_a_x_dollar3_mark2to6), {0}}}},
     {"alias row has its target's test", "$$$$", {{FINDER_PAIR(dollar3_again), {0, 1}}}},
+    // A test that fails at j must not make the scan skip j + 1, whose byte is
+    // the one the test begins with.
+    {"failed test right before a match on the same first byte", "$$3$", {{FINDER_PAIR(mark2_or_3), {1}}}},
+    {"two failed tests before each match", "$$$2$$3$", {{FINDER_PAIR(mark2_or_3), {2, 5}}}},
+    {"failed letter right before its match", "nnr", {{FINDER_PAIR(nr), {1}}}},
+    {"failed letters before and after a match", "nnrnn", {{FINDER_PAIR(nr), {1}}}},
+    {"first byte from a set: failed test right before a match", "\xC5\xC5/m$2$",
+     {{FINDER_PAIR(any_paren_m_mark2to6), {1}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Examples, FinderRuleTest, ::testing::ValuesIn(kCases));
