@@ -26,20 +26,20 @@ using test_support::run_program;
 
 // A word of the annotated text and the number of "x" of the placeholders
 // that follow it up to the next word.
-struct Piece {
+struct Stretch {
   const char* word;
   int placeholder;
 };
 
 struct KeyCase {
   const char* what;
-  const char* input;                  // UTF-8, written to the input file in GBK
-  const char* pos_codes;              // the prz036 dump
-  std::vector<std::string> numbers;   // per sentence: the 30 digits of its key
-  std::vector<std::string> coarse;    // per sentence: its part of str0a0
-  std::vector<std::string> fine;      // per sentence: its part of str0i0
-  const char* parameters;             // the parameter file
-  std::vector<Piece> annotated;       // the annotated text
+  const char* input;                 // UTF-8, written to the input file in GBK
+  const char* pos_codes;             // the prz036 dump
+  std::vector<std::string> numbers;  // per sentence: the 30 digits of its key
+  std::vector<std::string> coarse;   // per sentence: its part of str0a0
+  std::vector<std::string> fine;     // per sentence: its part of str0i0
+  const char* parameters;            // the parameter file
+  std::vector<Stretch> annotated;    // the annotated text
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
@@ -69,7 +69,9 @@ std::string problem_keys(const KeyCase& c) {
 
 std::string annotated(const KeyCase& c) {
   std::string s;
-  for (const Piece& piece : c.annotated) s += gbk(piece.word) + std::string(static_cast<std::size_t>(piece.placeholder), 'x');
+  for (const Stretch& stretch : c.annotated) {
+    s += gbk(stretch.word) + std::string(static_cast<std::size_t>(stretch.placeholder), 'x');
+  }
   return s;
 }
 
@@ -169,14 +171,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(a*ga*ga)#"},
                 "5,",
                 {{"（", 13}, {"好", 13}, {"坏", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
-        KeyCase{"a gap mark nested in quotation marks and one in brackets",
-                "“/wyz 好/a      坏/a ”/wyy （/wkz 好/a     坏/a ）/wky 。/wj",
-                "151,107,107,135,148,107,107,129,155,",
-                {"200000000011141000001080002002"},
-                {"'aa'(aa)#"},
-                {"'aa'(a*ga)#"},
-                "8,",
-                {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
+        KeyCase{
+            "a gap mark nested in quotation marks and one in brackets",
+            "“/wyz 好/a      坏/a ”/wyy （/wkz 好/a     坏/a ）/wky 。/wj",
+            "151,107,107,135,148,107,107,129,155,",
+            {"200000000011141000001080002002"},
+            {"'aa'(aa)#"},
+            {"'aa'(a*ga)#"},
+            "8,",
+            {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
         KeyCase{"two class totals",
                 "一/m1180 二/m1280 。/wj",
                 "111,111,155,",

@@ -76,9 +76,9 @@ testing::AssertionResult says(std::string_view err, const std::vector<Said>& lin
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!line_says(got[i], lines[i])) {
-      return testing::AssertionFailure() << "line " << i + 1 << " is \"" << got[i] << "\", not \"annotate: "
-                                         << lines[i].before << (lines[i].reason ? "[reason]" : "") << lines[i].after
-                                         << "\"";
+      return testing::AssertionFailure() << "line " << i + 1 << " is \"" << got[i]
+                                         << "\", not \"annotate: " << lines[i].before
+                                         << (lines[i].reason ? "[reason]" : "") << lines[i].after << "\"";
     }
   }
   return testing::AssertionSuccess();
@@ -114,38 +114,59 @@ TEST_P(SaysCheck, TakesOnlyTheFixedWordsAndAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, SaysCheck,
     testing::Values(
-        SaysCase{"the message alone", "annotate: cannot write the output file ./a\n",
-                 {with_reason("cannot write the output file ./a")}, true},
-        SaysCase{"a reason after a colon", "annotate: cannot write the output file ./a: Is a directory\n",
-                 {with_reason("cannot write the output file ./a")}, true},
-        SaysCase{"a reason in brackets", "annotate: cannot write the output file ./a (Is a directory)\n",
-                 {with_reason("cannot write the output file ./a")}, true},
-        SaysCase{"a reason after the path, before the rest", "annotate: cannot read x: No such file; then y\n",
-                 {with_reason("cannot read x", "; then y")}, true},
-        SaysCase{"a reason at the end", "annotate: cannot read x; then y: No such file\n",
-                 {with_reason("cannot read x", "; then y")}, true},
-        SaysCase{"another file", "annotate: cannot write the output file ./b\n",
-                 {with_reason("cannot write the output file ./a")}, false},
-        SaysCase{"a word changed", "annotate: cannot write the outpt file ./a\n",
-                 {with_reason("cannot write the output file ./a")}, false},
-        SaysCase{"a reason where none is given", "annotate: the text is long: very\n", {exactly("the text is long")},
+        SaysCase{"the message alone",
+                 "annotate: cannot write the output file ./a\n",
+                 {with_reason("cannot write the output file ./a")},
+                 true},
+        SaysCase{"a reason after a colon",
+                 "annotate: cannot write the output file ./a: Is a directory\n",
+                 {with_reason("cannot write the output file ./a")},
+                 true},
+        SaysCase{"a reason in brackets",
+                 "annotate: cannot write the output file ./a (Is a directory)\n",
+                 {with_reason("cannot write the output file ./a")},
+                 true},
+        SaysCase{"a reason after the path, before the rest",
+                 "annotate: cannot read x: No such file; then y\n",
+                 {with_reason("cannot read x", "; then y")},
+                 true},
+        SaysCase{"a reason at the end",
+                 "annotate: cannot read x; then y: No such file\n",
+                 {with_reason("cannot read x", "; then y")},
+                 true},
+        SaysCase{"another file",
+                 "annotate: cannot write the output file ./b\n",
+                 {with_reason("cannot write the output file ./a")},
                  false},
-        SaysCase{"an empty reason", "annotate: cannot write the output file ./a: \n",
-                 {with_reason("cannot write the output file ./a")}, false},
-        SaysCase{"the rest cut off", "annotate: cannot read x: No such file\n", {with_reason("cannot read x", "; then y")},
+        SaysCase{"a word changed",
+                 "annotate: cannot write the outpt file ./a\n",
+                 {with_reason("cannot write the output file ./a")},
+                 false},
+        SaysCase{
+            "a reason where none is given", "annotate: the text is long: very\n", {exactly("the text is long")}, false},
+        SaysCase{"an empty reason",
+                 "annotate: cannot write the output file ./a: \n",
+                 {with_reason("cannot write the output file ./a")},
+                 false},
+        SaysCase{"the rest cut off",
+                 "annotate: cannot read x: No such file\n",
+                 {with_reason("cannot read x", "; then y")},
                  false},
         SaysCase{"no line end", "annotate: the text is long", {exactly("the text is long")}, false},
         SaysCase{"a line too many", "annotate: a\nannotate: a\n", {exactly("a")}, false},
         SaysCase{"the lines in another order", "annotate: b\nannotate: a\n", {exactly("a"), exactly("b")}, false},
-        SaysCase{"without the program's name", "cannot write the output file ./a\n",
-                 {with_reason("cannot write the output file ./a")}, false}));
+        SaysCase{"without the program's name",
+                 "cannot write the output file ./a\n",
+                 {with_reason("cannot write the output file ./a")},
+                 false}));
 
 TEST(StandardError, AMissingOrUnreadableInputIsSaidInFull) {
   const ProgramRun missing = run_program(std::nullopt);
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(says(missing.err, {cannot_read_the_input()}));
 
-  const ProgramRun directory = run_program(std::nullopt, {test_support::directory(std::string(test_support::kInputFile))});
+  const ProgramRun directory =
+      run_program(std::nullopt, {test_support::directory(std::string(test_support::kInputFile))});
   EXPECT_EQ(directory.status, 1);
   EXPECT_TRUE(says(directory.err, {cannot_read_the_input()}));
 
@@ -164,15 +185,16 @@ TEST(StandardError, AnInputCutAt1000BytesIsSaidInFull) {
 }
 
 TEST(StandardError, ASentenceTooLongForItsQueryNumbersIsSaidInFull) {
-  // 333 tokens without words and no end mark: one sentence of 3663 skeleton
-  // bytes and a token count field of 332, beyond the ten digits of its
-  // numbers.
+  // 333 tokens without words and no end mark: one sentence of more than 3600
+  // skeleton bytes with a token count field of 332, both beyond the digits
+  // their query numbers give them.
   std::string text;
   for (int i = 0; i < 333; ++i) text += "/n ";
   const ProgramRun run = run_program(text);
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(says(run.err, {exactly("a sentence is too long for its query numbers (its span or token count goes "
-                                     "beyond ten digits); they are kept at 4294967295, which no sentence pattern has")}));
+  EXPECT_TRUE(
+      says(run.err, {exactly("a sentence is too long for its query numbers (its span or token count goes "
+                             "beyond ten digits); they are kept at 4294967295, which no sentence pattern has")}));
 }
 
 TEST(StandardError, EachOutputFileThatCannotBeWrittenIsSaidInFull) {
@@ -187,15 +209,17 @@ TEST(StandardError, EachOutputFileThatCannotBeWrittenIsSaidInFull) {
 
 TEST(StandardError, AReadOnlyDirectorySaysEveryFileInTheOrderItIsWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only directory";
-  const ProgramRun run = run_program(gbk(kOverview), {test_support::directory(".", std::filesystem::perms::owner_read |
-                                                                                       std::filesystem::perms::owner_exec)});
+  const ProgramRun run = run_program(
+      gbk(kOverview),
+      {test_support::directory(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec)});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(says(run.err, {cannot_write(test_support::kAnnotatedFile), cannot_write(test_support::kParametersFile),
                              cannot_write(test_support::kResponseFile)}));
 }
 
 TEST(StandardError, ProblemsAreSaidInTheOrderTheyHappen) {
-  const ProgramRun run = run_program(tokens(1001), {test_support::directory(std::string(test_support::kParametersFile))});
+  const ProgramRun run =
+      run_program(tokens(1001), {test_support::directory(std::string(test_support::kParametersFile))});
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath +
                                      " is longer than 1000 bytes; only its first 1000 bytes were read"),

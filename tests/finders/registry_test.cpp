@@ -73,8 +73,7 @@ bool agrees(const Row& row, const std::string& text, const Positions& expected) 
   bool same = found == expected;
   if (row.entry->count != nullptr) {
     const int count = row.entry->count(bytes);
-    EXPECT_EQ(count, static_cast<int>(expected.size()))
-        << row.entry->count_name << " on \"" << printable(text) << "\"";
+    EXPECT_EQ(count, static_cast<int>(expected.size())) << row.entry->count_name << " on \"" << printable(text) << "\"";
     same = same && count == static_cast<int>(expected.size());
   }
   return same;

@@ -7,15 +7,14 @@
 namespace annotate::test_support {
 namespace {
 
-// The pieces of the texts that finders scan: separators and gap markers,
+// The fragments of the texts that finders scan: separators and gap markers,
 // their nested forms, "/" with and without the eight "@" of the tag skeleton,
 // tags and parts of tags, the lead and trail bytes of enumeration items.
-constexpr std::string_view kCommonPieces[] = {
-    "$",   "$$",  "$$$",  "$$$$", "$1$", "$2$",       "$3$",      "$4$",      "$5$",      "$6$",
-    "$7$", "g2$", "i3$",  "/",    "@",   "/@@@@@@@@", "@@@@",     "n",        "nr",       "v",
-    "ri",  "rr",  "m",    "x",    "wj",  "wky",       "wzy",      "wm",       "/m",       "/x",
-    "/r",  "A",   "a",    " ",    "1",   "80",        "\xA2\xD9", "\xA2\xB1", "\xA2\xC5", "\xA2\xE5",
-    "\xA2\xF1", "\xA2\xA1", "\xA3",
+constexpr std::string_view kCommonFragments[] = {
+    "$",   "$$",  "$$$", "$$$$",     "$1$",       "$2$",      "$3$",      "$4$",      "$5$",      "$6$",  "$7$",
+    "g2$", "i3$", "/",   "@",        "/@@@@@@@@", "@@@@",     "n",        "nr",       "v",        "ri",   "rr",
+    "m",   "x",   "wj",  "wky",      "wzy",       "wm",       "/m",       "/x",       "/r",       "A",    "a",
+    " ",   "1",   "80",  "\xA2\xD9", "\xA2\xB1",  "\xA2\xC5", "\xA2\xE5", "\xA2\xF1", "\xA2\xA1", "\xA3",
 };
 
 }  // namespace
@@ -32,10 +31,10 @@ Byte FragmentTexts::byte_of(const ByteSet& set) {
   return 0;  // not reached: the set is never empty
 }
 
-std::string FragmentTexts::common_piece() {
+std::string FragmentTexts::common_fragment() {
   // Now and then any byte at all.
   if (below(16) == 0) return std::string(1, static_cast<char>(below(256)));
-  return std::string(kCommonPieces[below(static_cast<int>(std::size(kCommonPieces)))]);
+  return std::string(kCommonFragments[below(static_cast<int>(std::size(kCommonFragments)))]);
 }
 
 std::string FragmentTexts::sample(const ReferenceAlternative& alternative) {
@@ -44,7 +43,7 @@ std::string FragmentTexts::sample(const ReferenceAlternative& alternative) {
   if (!alternative.has_window) return s;
   const int span = alternative.window_hi - alternative.window_lo + 3;
   const std::size_t distance = static_cast<std::size_t>(std::max(alternative.window_lo - 1 + below(span), 0));
-  while (s.size() < distance) s += common_piece();
+  while (s.size() < distance) s += common_fragment();
   s.resize(std::max(distance, alternative.head.size()));
   for (const ByteSet& element : alternative.tail) s += static_cast<char>(byte_of(element));
   return s;
@@ -77,10 +76,10 @@ std::string FragmentTexts::text(const ReferencePattern& favoured, const std::vec
         s += fragment_of(favoured);
         break;
       case 2:
-        s += common_piece();
+        s += common_fragment();
         break;
       default:
-        s += others.empty() ? common_piece()
+        s += others.empty() ? common_fragment()
                             : fragment_of(*others[static_cast<std::size_t>(below(static_cast<int>(others.size())))]);
         break;
     }

@@ -1,6 +1,6 @@
 // Random texts on which given patterns match often: each text is a run of
 // fragments, drawn from texts that match a pattern's alternative, the same cut
-// short or with one byte spoiled, and the pieces every finder text is made of
+// short or with one byte spoiled, and the fragments every finder text is made of
 // ("$" runs, gap markers, "/", "@", tags, item bytes).
 #pragma once
 
@@ -23,13 +23,13 @@ class FragmentTexts {
 
   // A text of fragments at most `max_length` bytes long. About half of the
   // fragments come from `favoured` (its samples, whole, cut short or spoiled),
-  // the others from the common pieces and from `others`.
+  // the others from the common fragments and from `others`.
   std::string text(const ReferencePattern& favoured, const std::vector<const ReferencePattern*>& others,
                    std::size_t max_length);
 
  private:
   std::string fragment_of(const ReferencePattern& pattern);
-  std::string common_piece();
+  std::string common_fragment();
   Byte byte_of(const ByteSet& set);
   int below(int n);
 
