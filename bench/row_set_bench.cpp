@@ -13,7 +13,7 @@ namespace {
 std::vector<annotate::scan::PatternView> pos_tag_rows() {
   std::vector<annotate::scan::PatternView> rows;
   for (const annotate::scan::FinderEntry& e : annotate::pos_tag_finders()) {
-    if (e.pattern.elements != nullptr) rows.push_back(e.pattern);
+    if (e.compiled.elements != nullptr) rows.push_back(e.compiled);
   }
   return rows;
 }

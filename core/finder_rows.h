@@ -30,7 +30,10 @@
 // including, inside namespace annotate, core/finder_declare.inc in its header
 // and core/finder_table.inc in its source (the definitions over the scan
 // engine, and the list of its entries under the name ANNOTATE_FINDER_ENTRIES);
-// core/finder_define.inc and core/finder_entries.inc are the two halves.
+// core/finder_define.inc and core/finder_entries.inc are the two halves. An
+// entry carries its row's shift and pattern texts as the table writes them
+// (an alias row: the find name of its target), so that a check can hold every
+// row against a matcher of its own.
 #pragma once
 
 #include "core/scan.h"

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/text.h"
@@ -324,6 +325,14 @@ void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
 Positions find_all(const PatternView& pattern, TextView text);
 int count_all(const PatternView& pattern, TextView text);
 
+// A row's test as its table writes it: the shift and the pattern text of
+// every alternative, for checks that hold the engine against a matcher of
+// their own.
+struct RowPattern {
+  int shift = 0;
+  std::span<const std::string_view> alternatives = {};  // empty: no pattern of its own
+};
+
 // The rows of one table that a step runs over the same text, scanned in one
 // pass. An index of the rows by the bytes they can begin with is made once,
 // when the set is made; the pass then tests at each offset only the rows whose
@@ -354,9 +363,12 @@ struct FinderEntry {
   const char* count_name;  // nullptr for a find without a count twin
   Positions (*find)(TextView);
   int (*count)(TextView);
-  // The row's own compiled test; none (elements null) for an alias, whose
-  // target's row holds it, and for a finder written by hand.
-  PatternView pattern{};
+  // The row's pattern as written, and its compiled test; none (no
+  // alternatives, elements null) for an alias row and a finder written by hand.
+  RowPattern pattern = {};
+  PatternView compiled{};
+  // An alias row: the find name of the pair whose test it has.
+  const char* alias_of = nullptr;
 };
 
 }  // namespace annotate::scan

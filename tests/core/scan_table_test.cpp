@@ -64,8 +64,8 @@ struct Rows {
 Rows rows_of(std::span<const scan::FinderEntry> entries) {
   Rows rows;
   for (const scan::FinderEntry& e : entries) {
-    if (e.pattern.elements == nullptr) continue;
-    rows.patterns.push_back(e.pattern);
+    if (e.compiled.elements == nullptr) continue;
+    rows.patterns.push_back(e.compiled);
     rows.entries.push_back(&e);
   }
   return rows;

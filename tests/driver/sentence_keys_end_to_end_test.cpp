@@ -1,0 +1,194 @@
+// Whole runs of the program on sentences whose keys the library does not
+// hold, so that the trace shows every key in full: the POS codes of the
+// tokens, the query numbers, the problem keys of both passes, the parameter
+// file and the annotated text with its placeholders.
+//
+// The cases are sentences that end at a closing bracket, at the text's end or
+// before a long gap (a closer ends its sentence once, and its end type names
+// its kind), and sentences whose first query number carries two flags (two
+// nested gap marks, two class totals: each flag is 0 or 1 however many there
+// are).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/gbk.h"
+#include "tests/support/program.h"
+
+namespace annotate {
+namespace {
+
+using test_support::gbk;
+using test_support::ProgramRun;
+using test_support::run_program;
+
+// A word of the annotated text and the number of "x" of the placeholders
+// that follow it up to the next word.
+struct Stretch {
+  const char* word;
+  int placeholder;
+};
+
+struct KeyCase {
+  const char* what;
+  const char* input;                 // UTF-8, written to the input file in GBK
+  const char* pos_codes;             // the prz036 dump
+  std::vector<std::string> numbers;  // per sentence: the 30 digits of its key
+  std::vector<std::string> coarse;   // per sentence: its part of str0a0
+  std::vector<std::string> fine;     // per sentence: its part of str0i0
+  const char* parameters;            // the parameter file
+  std::vector<Stretch> annotated;    // the annotated text
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+
+std::string case_name(const testing::TestParamInfo<KeyCase>& param) { return "case" + std::to_string(param.index); }
+
+std::string pos_code_dump(const KeyCase& c) {
+  return std::string("-----------prz036[]---------词性映射数据总数组：") + c.pos_codes +
+         "------------------------------------------";
+}
+
+// The query numbers as the lookup prints them before its passes.
+std::string query_number_dump(const KeyCase& c) {
+  std::string s = "---------------（p036[]）各分句包含的查询数字------ ：           ";
+  for (const std::string& numbers : c.numbers) s += numbers + "---";
+  return s + "--------------------";
+}
+
+// Both lists of problem keys: every key of the case is missing.
+std::string problem_keys(const KeyCase& c) {
+  std::string s = "---v07有问题的句字查询键值---：";
+  for (std::size_t k = 0; k < c.numbers.size(); ++k) s += c.numbers[k] + " " + c.coarse[k] + "--";
+  s += "---字符串str0i0中数组v07i有问题的句字查询键值--：";
+  for (std::size_t k = 0; k < c.numbers.size(); ++k) s += c.numbers[k] + " " + c.fine[k] + "--";
+  return s + "-----v07有问题的句字查询键值存入到字符串str007中--：";
+}
+
+std::string annotated(const KeyCase& c) {
+  std::string s;
+  for (const Stretch& stretch : c.annotated) {
+    s += gbk(stretch.word) + std::string(static_cast<std::size_t>(stretch.placeholder), 'x');
+  }
+  return s;
+}
+
+class SentenceKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(SentenceKeys, TraceFilesAndKeysOfTheWholeRun) {
+  const KeyCase& c = GetParam();
+  const ProgramRun run = run_program(gbk(c.input));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find(pos_code_dump(c)), std::string::npos) << pos_code_dump(c);
+  EXPECT_NE(run.out.find(query_number_dump(c)), std::string::npos) << query_number_dump(c);
+  EXPECT_NE(run.out.find(problem_keys(c)), std::string::npos) << problem_keys(c);
+  EXPECT_EQ(run.parameters, c.parameters);
+  EXPECT_EQ(run.annotated, annotated(c));
+}
+
+// A closer retagged from wky (] to wzy, } to wly) and followed by the end
+// fill or by a long gap (seven blanks) ends its sentence at its "w". It is one
+// token: the sentence end (101, or 155 as the last token), not also a closer
+// of its kind; its end type is (0, 7) for wzy, (0, 8) for wly, (0, 3) for the
+// round closer; the opener before it is counted in its kind's digit of the
+// third number. The tag skeleton of "[/wkz 好/a ]/wky" has its "/" at 0, 13,
+// 24 and the "w" of wzy at 33: span 33 + 5 = 38, three "/" before the end, so
+// a token count field of 2; the skeleton is 39 bytes long, so the placeholder
+// has 38 - 2 = 36 "x". Before a long gap, the second sentence "乙/n 。/wj" ends
+// at 59: span 26, its two tokens after the first end.
+INSTANTIATE_TEST_SUITE_P(
+    ClosingBrackets, SentenceKeys,
+    testing::Values(
+        KeyCase{"square closer at the text's end",
+                "[/wkz 好/a ]/wky",
+                "149,107,155,",
+                {"100000000010380700001020000100"},
+                {"[a#"},
+                {"[a#"},
+                "2,",
+                {{"[", 13}, {"好", 11}, {"]", 12}}},
+        KeyCase{"square closer before a long gap",
+                "[/wkz 好/a ]/wky       乙/n 。/wj",
+                "149,107,101,102,155,",
+                {"100000000010380700001030000100", "100000000010261000001020000000"},
+                {"[a#", "n#"},
+                {"[a#", "n#"},
+                "3,2,",
+                {{"[", 13}, {"好", 11}, {"]", 15}, {"乙", 11}, {"。", 10}}},
+        KeyCase{"curly closer at the text's end",
+                "{/wkz 好/a }/wky",
+                "150,107,155,",
+                {"100000000010380800001020000010"},
+                {"{a#"},
+                {"{a#"},
+                "2,",
+                {{"{", 13}, {"好", 11}, {"}", 12}}},
+        KeyCase{"curly closer before a long gap",
+                "{/wkz 好/a }/wky       乙/n 。/wj",
+                "150,107,101,102,155,",
+                {"100000000010380800001030000010", "100000000010261000001020000000"},
+                {"{a#", "n#"},
+                {"{a#", "n#"},
+                "3,2,",
+                {{"{", 13}, {"好", 11}, {"}", 15}, {"乙", 11}, {"。", 10}}},
+        KeyCase{"round closer at the text's end",
+                "(/wkz 好/a )/wky",
+                "148,107,155,",
+                {"100000000010380300001020001000"},
+                {"(a#"},
+                {"(a#"},
+                "2,",
+                {{"(", 13}, {"好", 11}, {")", 12}}},
+        KeyCase{"round closer before a long gap",
+                "(/wkz 好/a )/wky       乙/n 。/wj",
+                "148,107,101,102,155,",
+                {"100000000010380300001030001000", "100000000010261000001020000000"},
+                {"(a#", "n#"},
+                {"(a#", "n#"},
+                "3,2,",
+                {{"(", 13}, {"好", 11}, {")", 15}, {"乙", 11}, {"。", 10}}}),
+    case_name);
+
+// Digit 1 of the first number is 1 plus a flag of the gap marks nested in
+// brackets ("g") or quotation marks ("i"), digit 10 a flag of the class
+// totals: two of them in one sentence still give 2 and 1. In brackets, five
+// blanks become "g2$" and the adjective before it reads "ag" (a*g in the fine
+// string); in quotation marks six blanks become "i3$". A class total is the
+// code that the enumeration step's coded copy writes after an item's tag
+// (m1180). Each sentence ends at its wj, whose "$7$" closes the skeleton, so
+// the placeholder has the end's position minus 2 "x".
+INSTANTIATE_TEST_SUITE_P(
+    FlagDigits, SentenceKeys,
+    testing::Values(
+        KeyCase{"two gap marks nested in round brackets",
+                "（/wkz 好/a     坏/a     坏/a ）/wky 。/wj",
+                "148,107,107,107,129,155,",
+                {"200000000010771000001050002000"},
+                {"(aaa)#"},
+                {"(a*ga*ga)#"},
+                "5,",
+                {{"（", 13}, {"好", 13}, {"坏", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
+        KeyCase{
+            "a gap mark nested in quotation marks and one in brackets",
+            "“/wyz 好/a      坏/a ”/wyy （/wkz 好/a     坏/a ）/wky 。/wj",
+            "151,107,107,135,148,107,107,129,155,",
+            {"200000000011141000001080002002"},
+            {"'aa'(aa)#"},
+            {"'aa'(a*ga)#"},
+            "8,",
+            {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
+        KeyCase{"two class totals",
+                "一/m1180 二/m1280 。/wj",
+                "111,111,155,",
+                {"100000000110441000001020000000"},
+                {"mm#"},
+                {"mm#"},
+                "2,",
+                {{"一", 15}, {"二", 15}, {"。", 7}}}),
+    case_name);
+
+}  // namespace
+}  // namespace annotate

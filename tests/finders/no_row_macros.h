@@ -1,0 +1,6 @@
+// Included right after a finder table (no include guard: it is included after
+// every one): the table must leave none of the row macros defined.
+#if defined(FINDER) || defined(LETTER_FINDER) || defined(FINDER_ALIAS) || defined(FIND_ONLY) || \
+    defined(ITEM_AGGREGATE) || defined(ITEM_FINDER) || defined(SPAN_REWRITER)
+#error "a finder table leaves a row macro defined after its end"
+#endif
