@@ -16,8 +16,10 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/text.h"
 
@@ -51,6 +53,7 @@ class Console {
  private:
   Console(int fd, bool keep);
   void append(std::string_view utf8);
+  void convert(const char* from, std::size_t in_left, std::string& out);
 
   int fd_;
   bool keep_;
@@ -58,6 +61,10 @@ class Console {
   iconv_t from_gbk_;
   std::string pending_;
   std::string captured_;
+  // What each byte from 0x80 up, and each such byte with the one after it,
+  // stands for, as the converter said (0: not asked yet).
+  std::vector<std::uint32_t> singles_;
+  std::vector<std::uint32_t> pairs_;
 };
 
 // Which of the standard streams were closed when the program started.
