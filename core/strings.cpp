@@ -1,5 +1,7 @@
 #include "core/strings.h"
 
+#include <string.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +15,15 @@ std::optional<int> search_from(TextView text, std::string_view pattern, std::siz
   const std::size_t at = hay.find(pattern, from);
   if (at == std::string_view::npos) return std::nullopt;
   return static_cast<int>(at);
+}
+
+// The first occurrence of a non-empty `pattern` in `hay` at or after `from`,
+// or npos; the C library's memmem skips ahead far better than a search for
+// the first byte when that byte is everywhere (a run of "$" in a text of "$").
+std::size_t find_from(std::string_view hay, std::string_view pattern, std::size_t from) {
+  if (from > hay.size()) return std::string_view::npos;
+  const void* at = ::memmem(hay.data() + from, hay.size() - from, pattern.data(), pattern.size());
+  return at == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(at) - hay.data());
 }
 
 }  // namespace
@@ -31,7 +42,7 @@ void replace_each_once(const Text& s, std::size_t first, std::string_view old_te
                        Text& out) {
   const std::string_view hay = as_chars(s);
   std::size_t from = first;
-  for (std::size_t at = first; at != std::string_view::npos; at = hay.find(old_text, from)) {
+  for (std::size_t at = first; at != std::string_view::npos; at = find_from(hay, old_text, from)) {
     append(out, TextView(s).subspan(from, at - from));
     append(out, as_bytes(new_text));
     from = at + old_text.size();
@@ -65,7 +76,7 @@ void replace_cascading(const Text& s, std::size_t first, std::string_view old_te
     if (pending.empty() && (plain + 1 >= len || plain == out.size())) {
       if (at == std::string_view::npos) {
         const std::size_t back = std::min(plain, len - 1);
-        at = hay.find(old_text, next - back);
+        at = find_from(hay, old_text, next - back);
       }
       if (at == std::string_view::npos) {
         append(out, TextView(s).subspan(next));
@@ -101,7 +112,7 @@ void replace_cascading(const Text& s, std::size_t first, std::string_view old_te
 
 Text& replace_all_in_place(Text& s, std::string_view old_text, std::string_view new_text) {
   if (old_text.empty()) return s;
-  const std::size_t first = as_chars(s).find(old_text);
+  const std::size_t first = find_from(as_chars(s), old_text, 0);
   if (first == std::string_view::npos) return s;
   Text out;
   out.reserve(s.size() + (new_text.size() > old_text.size() ? s.size() : 0));

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "platform/file.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::size_t kFlushAt = 4096;
+constexpr std::size_t kHighBytes = 128;  // the bytes from 0x80 up
 
 }  // namespace
 
@@ -151,9 +153,12 @@ void Console::text(TextView gbk) {
   // GBK keeps ASCII as it is and has no state: every character is converted
   // on its own, from what the converter said of it the first time. The
   // tables are made when a text first needs them.
-  if (singles_.empty()) {
-    singles_.assign(128, 0);
-    pairs_.assign(128 * 256, 0);
+  if (!singles_) {
+    // calloc, not a vector: a large zeroed block comes from the system
+    // already zero, with nothing to clear.
+    singles_.reset(static_cast<std::uint32_t*>(std::calloc(kHighBytes, sizeof(std::uint32_t))));
+    pairs_.reset(static_cast<std::uint32_t*>(std::calloc(kHighBytes * 256, sizeof(std::uint32_t))));
+    if (!singles_ || !pairs_) throw std::bad_alloc();
   }
   const std::size_t len = gbk.size();
   std::size_t i = 0;

@@ -17,9 +17,10 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/text.h"
 
@@ -62,9 +63,13 @@ class Console {
   std::string pending_;
   std::string captured_;
   // What each byte from 0x80 up, and each such byte with the one after it,
-  // stands for, as the converter said (0: not asked yet).
-  std::vector<std::uint32_t> singles_;
-  std::vector<std::uint32_t> pairs_;
+  // stands for, as the converter said (0: not asked yet): 128 and 128 * 256
+  // entries, taken zeroed from the allocator when a text first needs them.
+  struct FreeTable {
+    void operator()(std::uint32_t* table) const { std::free(table); }
+  };
+  std::unique_ptr<std::uint32_t[], FreeTable> singles_;
+  std::unique_ptr<std::uint32_t[], FreeTable> pairs_;
 };
 
 // Which of the standard streams were closed when the program started.
