@@ -21,7 +21,9 @@ std::optional<int> search_from(TextView text, std::string_view pattern, std::siz
 // or npos; the C library's memmem skips ahead far better than a search for
 // the first byte when that byte is everywhere (a run of "$" in a text of "$").
 std::size_t find_from(std::string_view hay, std::string_view pattern, std::size_t from) {
-  if (from > hay.size()) return std::string_view::npos;
+  // Too short a rest holds no occurrence (and an empty text has no bytes to
+  // hand memmem).
+  if (from > hay.size() || hay.size() - from < pattern.size()) return std::string_view::npos;
   const void* at = ::memmem(hay.data() + from, hay.size() - from, pattern.data(), pattern.size());
   return at == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(at) - hay.data());
 }
