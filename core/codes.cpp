@@ -23,12 +23,32 @@ constexpr Marks kTwo{2, 0};
 constexpr Marks kNine{9, 0};
 constexpr Marks kSentenceEnd{100, 99};
 
-std::vector<int> mark_at_hits(std::span<const int> pos, std::span<const int> sel, Marks marks) {
-  const PositionSet hits(pos);
-  std::vector<int> out(sel.size(), marks.miss);
-  for (std::size_t t = 0; t < sel.size(); ++t) {
-    if (hits.contains(sel[t])) out[t] = marks.hit;
+bool ascending(std::span<const int> list) { return std::is_sorted(list.begin(), list.end()); }
+
+// Calls on_hit(t) for every entry t of `sel` that `pos` holds, in order of t.
+// Two ascending lists are walked side by side; others are answered by
+// searching a sorted copy of `pos`.
+template <class OnHit>
+void for_each_hit(std::span<const int> pos, std::span<const int> sel, OnHit&& on_hit) {
+  if (pos.empty()) return;
+  if (ascending(pos) && ascending(sel)) {
+    std::size_t i = 0;
+    for (std::size_t t = 0; t < sel.size(); ++t) {
+      while (i < pos.size() && pos[i] < sel[t]) ++i;
+      if (i == pos.size()) return;
+      if (pos[i] == sel[t]) on_hit(t);
+    }
+    return;
   }
+  const PositionSet hits(pos);
+  for (std::size_t t = 0; t < sel.size(); ++t) {
+    if (hits.contains(sel[t])) on_hit(t);
+  }
+}
+
+std::vector<int> mark_at_hits(std::span<const int> pos, std::span<const int> sel, Marks marks) {
+  std::vector<int> out(sel.size(), marks.miss);
+  for_each_hit(pos, sel, [&](std::size_t t) { out[t] = marks.hit; });
   return out;
 }
 
@@ -100,14 +120,12 @@ std::vector<int> mark_100_or_99_at_hits(std::span<const int> pos, std::span<cons
 
 std::vector<int> scatter_values_at_hits(std::span<const int> pos, std::span<const int> sel,
                                         std::span<const int> values) {
-  const PositionSet hits(pos);
   std::vector<int> out(sel.size(), 0);
   std::size_t next = 0;
-  for (std::size_t t = 0; t < sel.size(); ++t) {
-    if (!hits.contains(sel[t])) continue;
+  for_each_hit(pos, sel, [&](std::size_t t) {
     if (next < values.size()) out[t] = values[next];
     ++next;
-  }
+  });
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "core/scan.h"
 
+#include <bit>
+
 namespace annotate::scan {
 
 Positions find_all(const PatternView& pattern, TextView text) {
@@ -18,13 +20,23 @@ int count_all(const PatternView& pattern, TextView text) {
 }
 
 RowSet::RowSet(std::span<const PatternView> rows) : rows_(rows.begin(), rows.end()) {
-  for (int b = 0; b < 256; ++b) {
-    starts_[static_cast<std::size_t>(b)] = static_cast<std::uint32_t>(by_first_.size());
+  // A counting sort of the rows by first byte, visiting only the bytes each
+  // row can begin with.
+  const auto each_first = [this](auto&& on_byte) {
     for (std::size_t r = 0; r < rows_.size(); ++r) {
-      if (rows_[r].first->has(static_cast<Byte>(b))) by_first_.push_back(static_cast<std::uint32_t>(r));
+      for (std::size_t word = 0; word < 4; ++word) {
+        for (std::uint64_t bits = rows_[r].first->bits[word]; bits != 0; bits &= bits - 1) {
+          on_byte(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)), r);
+        }
+      }
     }
-  }
-  starts_[256] = static_cast<std::uint32_t>(by_first_.size());
+  };
+  std::array<std::uint32_t, 257> fill{};
+  each_first([&](std::size_t b, std::size_t) { ++fill[b + 1]; });
+  for (std::size_t b = 0; b < 256; ++b) fill[b + 1] += fill[b];
+  starts_ = fill;
+  by_first_.resize(fill[256]);
+  each_first([&](std::size_t b, std::size_t r) { by_first_[fill[b]++] = static_cast<std::uint32_t>(r); });
 }
 
 void RowSet::find_all(TextView text, std::span<Positions> out) const {

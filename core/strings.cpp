@@ -1,7 +1,9 @@
 #include "core/strings.h"
 
+#include <string.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <vector>
 
 namespace annotate {
 namespace {
@@ -15,25 +17,115 @@ std::optional<int> search_from(TextView text, std::string_view pattern, std::siz
   return static_cast<int>(at);
 }
 
+// The first occurrence of a non-empty `pattern` in `hay` at or after `from`,
+// or npos; the C library's memmem skips ahead far better than a search for
+// the first byte when that byte is everywhere (a run of "$" in a text of "$").
+std::size_t find_from(std::string_view hay, std::string_view pattern, std::size_t from) {
+  // Too short a rest holds no occurrence (and an empty text has no bytes to
+  // hand memmem).
+  if (from > hay.size() || hay.size() - from < pattern.size()) return std::string_view::npos;
+  const void* at = ::memmem(hay.data() + from, hay.size() - from, pattern.data(), pattern.size());
+  return at == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(at) - hay.data());
+}
+
 }  // namespace
 
 std::optional<int> search_substring(TextView text, std::string_view pattern) {
   return search_from(text, pattern, 0);
 }
 
+namespace {
+
+void append(Text& out, TextView bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+// Each occurrence of the text as it was, left to right, replaced once; the
+// bytes a replacement puts in are not searched again.
+void replace_each_once(const Text& s, std::size_t first, std::string_view old_text, std::string_view new_text,
+                       Text& out) {
+  const std::string_view hay = as_chars(s);
+  std::size_t from = first;
+  for (std::size_t at = first; at != std::string_view::npos; at = find_from(hay, old_text, from)) {
+    append(out, TextView(s).subspan(from, at - from));
+    append(out, as_bytes(new_text));
+    from = at + old_text.size();
+  }
+  append(out, TextView(s).subspan(from));
+}
+
+// The cascade in one pass. `out` is the text before the next byte to look at
+// and holds no occurrence; the bytes still to look at are those a replacement
+// put in (`pending`, last first) and then the rest of `s`. Of the
+// occurrences in the whole, the one that begins first is the one that ends
+// first, and it ends at the end of `out` as soon as its last byte is moved
+// there: so it is replaced before any other, as a search from the start
+// would. While the tail of `out` is `s` as it stands, the next occurrence is
+// searched for in `s` itself, skipping the bytes between.
+void replace_cascading(const Text& s, std::size_t first, std::string_view old_text, std::string_view new_text,
+                       Text& out) {
+  const std::string_view hay = as_chars(s);
+  const std::size_t len = old_text.size();
+  const Byte last = static_cast<Byte>(old_text.back());
+  std::vector<Byte> pending;
+  std::size_t next = first;   // the next byte of s
+  std::size_t plain = first;  // how many bytes at the end of out are s's bytes before `next`
+  const auto replace_at_end = [&] {
+    out.resize(out.size() - len);
+    pending.insert(pending.end(), new_text.rbegin(), new_text.rend());
+    plain = 0;
+  };
+  std::size_t at = first;
+  while (true) {
+    if (pending.empty() && (plain + 1 >= len || plain == out.size())) {
+      if (at == std::string_view::npos) {
+        const std::size_t back = std::min(plain, len - 1);
+        at = find_from(hay, old_text, next - back);
+      }
+      if (at == std::string_view::npos) {
+        append(out, TextView(s).subspan(next));
+        return;
+      }
+      // The occurrence ends after `next`: out's tail holds none.
+      append(out, TextView(s).subspan(next, at + len - next));
+      next = at + len;
+      at = std::string_view::npos;
+      replace_at_end();
+      continue;
+    }
+    if (pending.empty() && next == s.size()) return;
+    Byte b = 0;
+    if (!pending.empty()) {
+      b = pending.back();
+      pending.pop_back();
+      plain = 0;
+    } else {
+      b = s[next++];
+      ++plain;
+    }
+    out.push_back(b);
+    if (b == last && out.size() >= len &&
+        std::equal(old_text.begin(), old_text.end(), out.end() - static_cast<std::ptrdiff_t>(len),
+                   [](char c, Byte t) { return static_cast<Byte>(c) == t; })) {
+      replace_at_end();
+    }
+  }
+}
+
+}  // namespace
+
 Text& replace_all_in_place(Text& s, std::string_view old_text, std::string_view new_text) {
   if (old_text.empty()) return s;
-  const bool cascades = new_text.find(old_text) == std::string_view::npos;
-  std::size_t from = 0;
-  while (auto found = search_from(s, old_text, from)) {
-    const auto at = static_cast<std::size_t>(*found);
-    const auto where = s.begin() + static_cast<std::ptrdiff_t>(at);
-    s.erase(where, where + static_cast<std::ptrdiff_t>(old_text.size()));
-    s.insert(s.begin() + static_cast<std::ptrdiff_t>(at), new_text.begin(), new_text.end());
-    // An occurrence that the replacement made must overlap the new bytes, so
-    // it cannot begin before at - (old length - 1).
-    from = cascades ? (at + 1 >= old_text.size() ? at + 1 - old_text.size() : 0) : at + new_text.size();
+  const std::size_t first = find_from(as_chars(s), old_text, 0);
+  if (first == std::string_view::npos) return s;
+  Text out;
+  out.reserve(s.size() + (new_text.size() > old_text.size() ? s.size() : 0));
+  out.insert(out.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(first));
+  // When `new_text` holds `old_text` the cascade would never end.
+  if (new_text.find(old_text) == std::string_view::npos) {
+    replace_cascading(s, first, old_text, new_text, out);
+  } else {
+    replace_each_once(s, first, old_text, new_text, out);
   }
+  s.swap(out);
   return s;
 }
 
@@ -47,12 +139,16 @@ Text copy_string_to_buffer(std::string_view s) { return to_text(s); }
 
 std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                  std::span<const std::uint32_t> c, std::size_t i) {
-  std::string digits;
+  std::string digits(30, '0');
+  std::size_t end = 10;
   for (auto list : {a, b, c}) {
-    char ten[16];
-    const unsigned long value = value_or_zero(list, i);
-    std::snprintf(ten, sizeof ten, "%010lu", value);
-    digits += ten;
+    // A 32-bit number has at most ten digits: written from the last, the
+    // places it does not reach keep their '0'.
+    for (std::uint32_t value = value_or_zero(list, i), at = static_cast<std::uint32_t>(end); value != 0;
+         value /= 10) {
+      digits[--at] = static_cast<char>('0' + value % 10);
+    }
+    end += 10;
   }
   return digits;
 }

@@ -99,10 +99,12 @@ struct Taken {
   int count = 0;
 };
 
-Taken take(Positions (*find)(TextView), int (*count)(TextView), TextView text) {
+// The count variant holds the same test as the positions variant, so its
+// number is the list's size: the text is scanned once.
+Taken take(Positions (*find)(TextView), int (*)(TextView), TextView text) {
   Taken taken;
   taken.positions = find(text);
-  taken.count = count(text);
+  taken.count = static_cast<int>(taken.positions.size());
   return taken;
 }
 

@@ -16,6 +16,9 @@
 
 #include <iconv.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,6 +54,7 @@ class Console {
  private:
   Console(int fd, bool keep);
   void append(std::string_view utf8);
+  void convert(const char* from, std::size_t in_left, std::string& out);
 
   int fd_;
   bool keep_;
@@ -58,6 +62,14 @@ class Console {
   iconv_t from_gbk_;
   std::string pending_;
   std::string captured_;
+  // What each byte from 0x80 up, and each such byte with the one after it,
+  // stands for, as the converter said (0: not asked yet): 128 and 128 * 256
+  // entries, taken zeroed from the allocator when a text first needs them.
+  struct FreeTable {
+    void operator()(std::uint32_t* table) const { std::free(table); }
+  };
+  std::unique_ptr<std::uint32_t[], FreeTable> singles_;
+  std::unique_ptr<std::uint32_t[], FreeTable> pairs_;
 };
 
 // Which of the standard streams were closed when the program started.

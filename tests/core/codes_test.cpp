@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace annotate {
@@ -99,6 +101,37 @@ const ScatterCase kScatters[] = {
 TEST(ScatterValuesAtHits, Cases) {
   for (const ScatterCase& c : kScatters) {
     EXPECT_EQ(scatter_values_at_hits(c.pattern, c.base, c.values), c.expected) << c.what;
+  }
+}
+
+// Against a plain search of the pattern list for every base entry, with the
+// lists ascending (walked side by side) or not (searched), and with repeats.
+TEST(CodeVectors, MarkAndScatterAsAPlainSearchDoes) {
+  std::mt19937 rng(4099);
+  std::uniform_int_distribution<int> value(0, 50);
+  std::uniform_int_distribution<int> length(0, 30);
+  std::bernoulli_distribution coin(0.5);
+  const auto random_list = [&] {
+    std::vector<int> list(static_cast<std::size_t>(length(rng)));
+    for (int& x : list) x = value(rng);
+    if (coin(rng)) std::sort(list.begin(), list.end());
+    return list;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const std::vector<int> pos = random_list();
+    const std::vector<int> sel = random_list();
+    const std::vector<int> values = random_list();
+    std::vector<int> marked(sel.size(), 0);
+    std::vector<int> scattered(sel.size(), 0);
+    std::size_t next = 0;
+    for (std::size_t t = 0; t < sel.size(); ++t) {
+      if (std::find(pos.begin(), pos.end(), sel[t]) == pos.end()) continue;
+      marked[t] = 7;
+      if (next < values.size()) scattered[t] = values[next];
+      ++next;
+    }
+    ASSERT_EQ(mark_code_at_hits(pos, sel, 7), marked) << "round " << round;
+    ASSERT_EQ(scatter_values_at_hits(pos, sel, values), scattered) << "round " << round;
   }
 }
 

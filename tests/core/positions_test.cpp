@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <random>
+#include <vector>
 
 namespace annotate {
 namespace {
@@ -97,6 +99,29 @@ TEST(FilterPositions, CopyAndCountAgree) {
   for (const FilterCase& c : kFilters) {
     EXPECT_EQ(filter_positions(c.src, c.aux, c.d), c.expected) << c.what;
     EXPECT_EQ(filter_positions_count(c.src, c.aux, c.d), static_cast<int>(c.expected.size())) << c.what;
+  }
+}
+
+// Membership against a plain search of the list, for lists in order and out
+// of it, with repeated entries, and for questions in ascending order (the walk
+// that ascending lists take), with repeats, going back and jumping far ahead.
+TEST(PositionSet, AnswersAsASearchOfTheListDoes) {
+  std::mt19937 rng(2027);
+  std::uniform_int_distribution<int> value(-3, 60);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::bernoulli_distribution coin(0.5);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<int> list(static_cast<std::size_t>(length(rng)));
+    for (int& x : list) x = value(rng);
+    if (coin(rng)) std::sort(list.begin(), list.end());
+    std::vector<int> questions(static_cast<std::size_t>(length(rng)));
+    for (int& q : questions) q = value(rng);
+    if (coin(rng)) std::sort(questions.begin(), questions.end());
+    const PositionSet set(list);
+    for (const int q : questions) {
+      const bool listed = std::find(list.begin(), list.end(), q) != list.end();
+      ASSERT_EQ(set.contains(q), listed) << "round " << round << ", question " << q;
+    }
   }
 }
 
