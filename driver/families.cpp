@@ -222,6 +222,17 @@ std::span<const Family> families() { return kFamilies; }
 
 std::span<const FineTag> fine_tags() { return kFineTags; }
 
+scan::RowIndexView family_row_set() { return kSkeletonRows.view(); }
+
+std::span<const PositionFinder> family_row_finders() {
+  static constexpr std::array<PositionFinder, kRowCount> finders = [] {
+    std::array<PositionFinder, kRowCount> all{};
+    for (std::size_t r = 0; r < kRowCount; ++r) all[r] = kTakenRows[r].find;
+    return all;
+  }();
+  return finders;
+}
+
 const Family* family_with_code(int pos_code) {
   const auto* found = std::find_if(std::begin(kFamilies), std::end(kFamilies),
                                    [pos_code](const Family& f) { return f.pos_code == pos_code; });
