@@ -5,9 +5,7 @@
 
 #include "core/codes.h"
 #include "core/positions.h"
-#include "core/scan.h"
 #include "finders/tokens/letters.h"
-#include "finders/tokens/marks.h"
 #include "finders/tokens/pos_tags.h"
 
 namespace annotate {
@@ -79,139 +77,12 @@ constexpr FineTag kFineTags[] = {
     {'x', 2, &find_xu, {}, "x*u"},
 };
 
-// Every finder of the tag and letter tables with its compiled test (an alias
-// with its target's), and the one finder written by hand that the families
-// read: the "z" inside tags, the two rows it joins.
-struct TableRow {
-  PositionFinder find;
-  scan::PatternView pattern;
-};
-
-constexpr TableRow kTableRows[] = {
-#define FINDER(find_name, count_name, shift, ...) {&find_name, finder_patterns::find_name.view()},
-#define LETTER_FINDER(find_name, count_name, letter, shift, ...) {&find_name, finder_patterns::find_name.view()},
-#define FINDER_ALIAS(find_name, count_name, find_target, count_target) \
-  {&find_name, finder_patterns::find_target.view()},
-#include "finders/tokens/pos_tags.def"
-#define FINDER(find_name, count_name, shift, ...) {&find_name, finder_patterns::find_name.view()},
-#define LETTER_FINDER(find_name, count_name, letter, shift, ...) {&find_name, finder_patterns::find_name.view()},
-#define FINDER_ALIAS(find_name, count_name, find_target, count_target) \
-  {&find_name, finder_patterns::find_target.view()},
-#include "finders/tokens/letters.def"
-    {&find_z_in_tags, finder_patterns::find_z_second_in_tags.view()},
-    {&find_z_in_tags, finder_patterns::find_z_third_in_tags.view()},
-};
-
-// Whether the step takes the list of `find`.
-constexpr bool taken(PositionFinder find) {
-  if (find == &find_wh || find == &find_wb) return true;
-  for (const Family& family : kFamilies) {
-    if (family.letters == find) return true;
-    for (const PositionFinder inner : family.inner) {
-      if (inner == find) return true;
-    }
-  }
-  for (const FineTag& tag : kFineTags) {
-    if (tag.tag == find) return true;
-    for (const PositionFinder longer : tag.longer) {
-      if (longer == find) return true;
-    }
-  }
-  return false;
-}
-
-constexpr std::size_t taken_row_count() {
-  std::size_t n = 0;
-  for (const TableRow& row : kTableRows) n += taken(row.find) ? 1 : 0;
-  return n;
-}
-
-constexpr std::size_t kRowCount = taken_row_count();
-
-// The rows the step takes, in table order (the rows of one finder stand
-// together), and their one-pass set.
-constexpr std::array<TableRow, kRowCount> kTakenRows = [] {
-  std::array<TableRow, kRowCount> rows{};
-  std::size_t n = 0;
-  for (const TableRow& row : kTableRows) {
-    if (taken(row.find)) rows[n++] = row;
-  }
-  return rows;
-}();
-
-constexpr std::array<scan::PatternView, kRowCount> kTakenPatterns = [] {
-  std::array<scan::PatternView, kRowCount> patterns{};
-  for (std::size_t r = 0; r < kRowCount; ++r) patterns[r] = kTakenRows[r].pattern;
-  return patterns;
-}();
-
-constexpr auto kSkeletonRows = scan::index_rows<scan::first_byte_entries(kTakenPatterns)>(kTakenPatterns);
-
-// The rows of one finder: kTakenRows[first] up to kTakenRows[first + count].
-struct RowRange {
-  std::uint16_t first = 0;
-  std::uint16_t count = 0;
-};
-
-constexpr RowRange rows_of(PositionFinder find) {
-  RowRange range;
-  if (find == nullptr) return range;
-  for (std::size_t r = 0; r < kRowCount; ++r) {
-    if (kTakenRows[r].find != find) continue;
-    if (range.count == 0) range.first = static_cast<std::uint16_t>(r);
-    ++range.count;
-  }
-  scan::detail::require(range.count > 0, "every finder the families read must have a row");
-  return range;
-}
-
+// The sorted union of the lists of every finder named.
 template <std::size_t N>
-constexpr std::array<RowRange, N> rows_of_each(const std::array<PositionFinder, N>& finders) {
-  std::array<RowRange, N> ranges{};
-  for (std::size_t i = 0; i < N; ++i) ranges[i] = rows_of(finders[i]);
-  return ranges;
-}
-
-// Per family and per fine tag, where its lists stand among the rows.
-struct FamilyRows {
-  RowRange letters;
-  std::array<RowRange, kMaxInnerLists> inner;
-};
-
-struct FineTagRows {
-  RowRange tag;
-  std::array<RowRange, kMaxLongerTags> longer;
-};
-
-constexpr auto kFamilyRows = [] {
-  std::array<FamilyRows, std::size(kFamilies)> rows{};
-  for (std::size_t f = 0; f < rows.size(); ++f) rows[f] = {rows_of(kFamilies[f].letters), rows_of_each(kFamilies[f].inner)};
-  return rows;
-}();
-
-constexpr auto kFineTagRows = [] {
-  std::array<FineTagRows, std::size(kFineTags)> rows{};
-  for (std::size_t t = 0; t < rows.size(); ++t) rows[t] = {rows_of(kFineTags[t].tag), rows_of_each(kFineTags[t].longer)};
-  return rows;
-}();
-
-constexpr RowRange kWhRows = rows_of(&find_wh);
-constexpr RowRange kWbRows = rows_of(&find_wb);
-
-// The lists of every row over one skeleton.
-using RowLists = std::array<Positions, kRowCount>;
-
-// The list of a finder of one row.
-const Positions& single_list(const RowLists& lists, RowRange range) { return lists[range.first]; }
-
-// The sorted union of the lists of every range named.
-template <std::size_t N>
-Positions union_of(const std::array<RowRange, N>& ranges, const RowLists& lists) {
+Positions union_of(const std::array<PositionFinder, N>& finders, TextView skeleton) {
   Positions all;
-  for (const RowRange range : ranges) {
-    for (std::size_t r = range.first; r < std::size_t{range.first} + range.count; ++r) {
-      all = sorted_union(all, lists[r]);
-    }
+  for (const PositionFinder find : finders) {
+    if (find != nullptr) all = sorted_union(all, find(skeleton));
   }
   return all;
 }
@@ -221,17 +92,6 @@ Positions union_of(const std::array<RowRange, N>& ranges, const RowLists& lists)
 std::span<const Family> families() { return kFamilies; }
 
 std::span<const FineTag> fine_tags() { return kFineTags; }
-
-scan::RowIndexView family_row_set() { return kSkeletonRows.view(); }
-
-std::span<const PositionFinder> family_row_finders() {
-  static constexpr std::array<PositionFinder, kRowCount> finders = [] {
-    std::array<PositionFinder, kRowCount> all{};
-    for (std::size_t r = 0; r < kRowCount; ++r) all[r] = kTakenRows[r].find;
-    return all;
-  }();
-  return finders;
-}
 
 const Family* family_with_code(int pos_code) {
   const auto* found = std::find_if(std::begin(kFamilies), std::end(kFamilies),
@@ -248,29 +108,25 @@ std::string_view spelled_fine_tag(char family, int code) {
 
 FamilyLists select_families(TextView skeleton) {
   FamilyLists lists;
-  RowLists rows;
-  kSkeletonRows.find_all(skeleton, rows);
 
   // A selection keeps the letters that are in no inner-letter list; its count
   // is the number it keeps (a letter two inner lists hold, such as the "n" of
   // "ulian", goes once).
-  for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
-    const FamilyRows& at = kFamilyRows[f];
-    lists.*kFamilies[f].selection = remove_listed_positions(single_list(rows, at.letters), union_of(at.inner, rows));
+  for (const Family& family : kFamilies) {
+    lists.*family.selection =
+        remove_listed_positions(family.letters(skeleton), union_of(family.inner, skeleton));
   }
-  lists.wh_pos = single_list(rows, kWhRows);
-  lists.wb_pos = single_list(rows, kWbRows);
+  lists.wh_pos = find_wh(skeleton);
+  lists.wb_pos = find_wb(skeleton);
 
   for (const Family& family : kFamilies) {
     if (family.fine == nullptr) continue;
     const Positions& selection = lists.*family.selection;
     std::vector<int>& fine = lists.*family.fine;
     fine.assign(selection.size(), 0);
-    for (std::size_t t = 0; t < std::size(kFineTags); ++t) {
-      const FineTag& tag = kFineTags[t];
+    for (const FineTag& tag : kFineTags) {
       if (tag.family != family.letter) continue;
-      const FineTagRows& at = kFineTagRows[t];
-      const Positions tag_list = remove_listed_positions(single_list(rows, at.tag), union_of(at.longer, rows));
+      const Positions tag_list = remove_listed_positions(tag.tag(skeleton), union_of(tag.longer, skeleton));
       const std::vector<int> codes = mark_code_at_hits_text(tag_list, selection, skeleton, tag.code);
       add_code_vector(fine, codes);
     }
