@@ -67,6 +67,22 @@ def seeds():
                 yield "items_%s_%s_%d" % (name, form, count), gbk(enumeration(name, items, form, count))
         if name == "stem":
             yield "items_stem_direct_rz", gbk(enumeration(name, items, "direct", 3).replace("/r ", "/rz "))
+    # Lists the selection takes: items at line starts (a gap of five blanks,
+    # "$2$" once normalised) under a colon tagged wm, several classes in one
+    # text, two runs, a colon before each item, a long gap before an item,
+    # and lists up to and across the 1000-byte cut.
+    gap = " " * 5
+    yield "enum_line_starts", gbk("要求/v ：/wm" + gap + "①/m" + gap + "内容/n" + gap + "②/m" + gap + "说明/n")
+    yield "enum_three_classes", gbk(
+        "要求/v ：/wm" + gap + "①/m" + gap + "内容/n" + gap + "②/m" + gap + "说明/n ：/wm" + gap + "a/x   苹果/n" +
+        gap + "b/x   香蕉/n" + gap + "完/v ：/wm" + gap + "⑴/m" + gap + "甲/n" + gap + "⑵/m" + gap + "乙/n 。/wj")
+    yield "enum_two_runs", gbk(gap.join(["：/wm", "①/m", "甲/n", "②/m", "乙/n", "③/m", "丙/n", "①/m", "丁/n",
+                                         "②/m", "戊/n"]))
+    yield "enum_two_colons", gbk(gap.join(["：/wm", "①/m", "甲/n", "：/wm", "②/m", "乙/n"]))
+    yield "enum_long_gap", gbk("要求/v ：/wm" + gap + "①/m" + gap + "内容/n" + " " * 10 + "②/m" + gap + "说明/n")
+    long_list = gbk("要求/v ：/wm" + gap + (gap.join("%s/m%s内容/n 。/wj" % (c, gap) for c in CLASSES["circled"]) + gap) * 4)
+    yield "enum_limit_1000", long_list[:1000]
+    yield "enum_limit_1050", long_list[:1050]
     brackets = [
         "他/rr 说/v ：/wm “/wyz 我/rr 去/v 。/wj ”/wyy",
         "（/wkz 我/rr 吃/v 了/ule 。/wj ）/wky 你/rr 去/v ！/wt",
