@@ -1,5 +1,6 @@
 #include "core/scan.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace annotate::scan {
@@ -51,6 +52,46 @@ void RowSet::find_all(TextView text, std::span<Positions> out) const {
       const PatternView& row = rows_[r];
       if (r < out.size() && detail::holds_at(row, begin, len, j)) out[r].push_back(j + row.shift);
     }
+  }
+}
+
+void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out) {
+  // The matches of every row are gathered, row by row in text order, in one
+  // list kept for the thread, then each row's are copied out at their final
+  // size: one allocation per list found.
+  struct Hit {
+    std::uint32_t row;
+    int position;
+  };
+  thread_local std::vector<Hit> hits;
+  thread_local std::vector<std::uint32_t> per_row;
+  hits.clear();
+  per_row.assign(set.rows.size(), 0);
+  const Byte* const begin = text.data();
+  const int len = length_of(text);
+  for (int j = 0; j < len; ++j) {
+    const Byte b = begin[j];
+    const std::uint16_t to = set.starts[b + 1u];
+    // At the text's last byte only rows of one byte can match, and their
+    // second-byte class holds every byte: any byte stands in for the next.
+    const Byte next = j + 1 < len ? begin[j + 1] : b;
+    for (std::uint16_t k = set.starts[b]; k < to; ++k) {
+      if (!set.second[k].has(next)) continue;
+      const std::uint16_t r = set.by_first[k];
+      const PatternView& row = set.rows[r];
+      if (detail::holds_at(row, begin, len, j)) {
+        hits.push_back({r, j + row.shift});
+        ++per_row[r];
+      }
+    }
+  }
+  const std::size_t lists = std::min(out.size(), set.rows.size());
+  for (std::size_t r = 0; r < lists; ++r) {
+    out[r].clear();
+    out[r].reserve(per_row[r]);
+  }
+  for (const Hit& hit : hits) {
+    if (hit.row < lists) out[hit.row].push_back(hit.position);
   }
 }
 

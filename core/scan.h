@@ -357,6 +357,86 @@ class RowSet {
   std::vector<std::uint32_t> by_first_;
 };
 
+// A row set made when the program is compiled: the rows (compiled patterns,
+// `finder_patterns::find_x.view()`) and their index by first byte are
+// constants, so a one-shot run builds nothing. Made by `index_rows`; its pass
+// is RowSet's: out[i] receives the list find_all gives for row i.
+struct RowIndexView {
+  std::span<const PatternView> rows;
+  const std::uint16_t* starts = nullptr;  // 257 entries
+  const std::uint16_t* by_first = nullptr;
+  // Per entry of by_first, every byte its row can hold second (every byte
+  // for a row with a one-byte alternative): most rows are told apart there.
+  const ByteClass* second = nullptr;
+};
+
+void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out);
+
+template <std::size_t Rows, std::size_t Entries>
+struct StaticRowSet {
+  std::array<PatternView, Rows> rows{};
+  // The rows that can begin with byte b: by_first[starts[b]] up to
+  // by_first[starts[b + 1]], in row order.
+  std::array<std::uint16_t, 257> starts{};
+  std::array<std::uint16_t, Entries> by_first{};
+  std::array<ByteClass, Entries> second{};
+
+  static constexpr std::size_t size() { return Rows; }
+  constexpr RowIndexView view() const { return {rows, starts.data(), by_first.data(), second.data()}; }
+  // Fills out[i] with the ascending positions of row i (out holds one list
+  // per row); the lists are replaced.
+  void find_all(TextView text, std::span<Positions, Rows> out) const { find_all_rows(view(), text, out); }
+};
+
+// The number of (first byte, row) entries of a set of rows: the size of its
+// index.
+template <std::size_t Rows>
+consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& rows) {
+  std::size_t n = 0;
+  for (const PatternView& row : rows) n += static_cast<std::size_t>(row.first->size());
+  return n;
+}
+
+namespace detail {
+
+// Every byte an alternative of the row can hold at its second place; every
+// byte when an alternative has one byte before its window or end.
+constexpr ByteClass second_bytes(const PatternView& row) {
+  ByteClass bytes;
+  for (int a = 0; a < row.alternative_count; ++a) {
+    const Alternative& alt = row.alternatives[a];
+    if (alt.head < 2) {
+      for (int b = 0; b < 256; ++b) bytes.add(static_cast<Byte>(b));
+      return bytes;
+    }
+    bytes.add_all(row.elements[alt.begin + 1u]);
+  }
+  return bytes;
+}
+
+}  // namespace detail
+
+// The set of `rows` with its first-byte index; Entries is
+// first_byte_entries(rows).
+template <std::size_t Entries, std::size_t Rows>
+consteval StaticRowSet<Rows, Entries> index_rows(const std::array<PatternView, Rows>& rows) {
+  static_assert(Rows < 65536 && Entries < 65536, "a row set indexes its rows in 16 bits");
+  StaticRowSet<Rows, Entries> set{};
+  set.rows = rows;
+  std::size_t k = 0;
+  for (int b = 0; b < 256; ++b) {
+    set.starts[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(k);
+    for (std::size_t r = 0; r < Rows; ++r) {
+      if (!rows[r].first->has(static_cast<Byte>(b))) continue;
+      set.second[k] = detail::second_bytes(rows[r]);
+      set.by_first[k++] = static_cast<std::uint16_t>(r);
+    }
+  }
+  detail::require(k == Entries, "the index must have first_byte_entries(rows) places");
+  set.starts[256] = static_cast<std::uint16_t>(k);
+  return set;
+}
+
 // A finder pair as data, for checks that run over every table.
 struct FinderEntry {
   const char* find_name;

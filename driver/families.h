@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/scan.h"
 #include "core/text.h"
 
 namespace annotate {
@@ -65,6 +66,12 @@ const Family* family_with_code(int pos_code);
 // How the fine POS string spells the tag of `code` in `family`; empty for
 // code 0 and for a code the family does not have.
 std::string_view spelled_fine_tag(char family, int code);
+
+// The rows select_families scans the skeleton with in one pass, and per row
+// the finder whose list it gives (a finder of two rows, the "z" inside tags,
+// gives the union of theirs).
+scan::RowIndexView family_row_set();
+std::span<const PositionFinder> family_row_finders();
 
 // Takes the 21 family selections of the tag skeleton, wh_pos and wb_pos, and
 // the fine codes of the families n, v, a, r, q, p, c, u and x.
