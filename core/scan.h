@@ -33,6 +33,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/text.h"
@@ -435,6 +436,32 @@ consteval StaticRowSet<Rows, Entries> index_rows(const std::array<PatternView, R
   detail::require(k == Entries, "the index must have first_byte_entries(rows) places");
   set.starts[256] = static_cast<std::uint16_t>(k);
   return set;
+}
+
+// Of a step's table of named rows (each with a `name` and a compiled
+// `pattern`), the rows whose finder the step reads (`reads(name)`), in table
+// order, chosen when the program is compiled; and their patterns, from which
+// `index_rows` makes the step's one-pass set.
+template <const auto& kRows, bool (*reads)(std::string_view)>
+consteval auto rows_read() {
+  constexpr std::size_t n = [] {
+    std::size_t count = 0;
+    for (const auto& row : kRows) count += reads(row.name) ? 1 : 0;
+    return count;
+  }();
+  std::array<std::remove_cvref_t<decltype(kRows[0])>, n> rows{};
+  std::size_t i = 0;
+  for (const auto& row : kRows) {
+    if (reads(row.name)) rows[i++] = row;
+  }
+  return rows;
+}
+
+template <class Row, std::size_t N>
+consteval std::array<PatternView, N> patterns_of(const std::array<Row, N>& rows) {
+  std::array<PatternView, N> patterns{};
+  for (std::size_t r = 0; r < N; ++r) patterns[r] = rows[r].pattern;
+  return patterns;
 }
 
 // A finder pair as data, for checks that run over every table.

@@ -116,30 +116,11 @@ constexpr bool taken(std::string_view name) {
   return false;
 }
 
-constexpr std::size_t taken_row_count() {
-  std::size_t n = 0;
-  for (const TableRow& row : kTableRows) n += taken(row.name) ? 1 : 0;
-  return n;
-}
-
-constexpr std::size_t kRowCount = taken_row_count();
-
 // The rows the step takes, in table order (the rows of one finder stand
 // together), and their one-pass set.
-constexpr std::array<TableRow, kRowCount> kTakenRows = [] {
-  std::array<TableRow, kRowCount> rows{};
-  std::size_t n = 0;
-  for (const TableRow& row : kTableRows) {
-    if (taken(row.name)) rows[n++] = row;
-  }
-  return rows;
-}();
-
-constexpr std::array<scan::PatternView, kRowCount> kTakenPatterns = [] {
-  std::array<scan::PatternView, kRowCount> patterns{};
-  for (std::size_t r = 0; r < kRowCount; ++r) patterns[r] = kTakenRows[r].pattern;
-  return patterns;
-}();
+constexpr auto kTakenRows = scan::rows_read<kTableRows, taken>();
+constexpr std::size_t kRowCount = kTakenRows.size();
+constexpr auto kTakenPatterns = scan::patterns_of(kTakenRows);
 
 constexpr auto kSkeletonRows = scan::index_rows<scan::first_byte_entries(kTakenPatterns)>(kTakenPatterns);
 

@@ -155,30 +155,13 @@ constexpr int uses_of(std::string_view name) {
   return n;
 }
 
-constexpr std::size_t taken_row_count() {
-  std::size_t n = 0;
-  for (const TableRow& row : kTableRows) n += uses_of(row.name) > 0 ? 1 : 0;
-  return n;
-}
-
-constexpr std::size_t kRowCount = taken_row_count();
+constexpr bool read_by_step(std::string_view name) { return uses_of(name) > 0; }
 
 // The patterns of the rows the step reads, in table order, and their
 // one-pass set.
-constexpr std::array<TableRow, kRowCount> kTakenRows = [] {
-  std::array<TableRow, kRowCount> rows{};
-  std::size_t n = 0;
-  for (const TableRow& row : kTableRows) {
-    if (uses_of(row.name) > 0) rows[n++] = row;
-  }
-  return rows;
-}();
-
-constexpr std::array<scan::PatternView, kRowCount> kTakenPatterns = [] {
-  std::array<scan::PatternView, kRowCount> patterns{};
-  for (std::size_t r = 0; r < kRowCount; ++r) patterns[r] = kTakenRows[r].pattern;
-  return patterns;
-}();
+constexpr auto kTakenRows = scan::rows_read<kTableRows, read_by_step>();
+constexpr std::size_t kRowCount = kTakenRows.size();
+constexpr auto kTakenPatterns = scan::patterns_of(kTakenRows);
 
 constexpr auto kSkeletonRows = scan::index_rows<scan::first_byte_entries(kTakenPatterns)>(kTakenPatterns);
 
