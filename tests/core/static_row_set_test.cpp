@@ -12,39 +12,14 @@
 #include "core/scan.h"
 #include "finders/tokens/letters.h"
 #include "finders/tokens/pos_tags.h"
+#include "tests/support/piece_texts.h"
 
 namespace annotate {
 namespace {
 
-TextView view_of(const std::string& s) { return {reinterpret_cast<const Byte*>(s.data()), s.size()}; }
+using test_support::random_skeleton;
+using test_support::view_of;
 
-// Tags of the tagset and the longer words the letter lists pick inside, with
-// the skeleton's separators; stray bytes between them.
-const std::vector<std::string> kPieces = {
-    "n",   "nr",  "nr1", "nr2",  "nrj",  "nrf",   "ns",    "nsf",  "nt",   "nz",  "nl",  "ng",  "nw",
-    "t",   "tg",  "s",   "f",    "v",    "vd",    "vn",    "vshi", "vyou", "vf",  "vx",  "vi",  "vl",
-    "vg",  "a",   "ad",  "an",   "ag",   "al",    "b",     "z",    "r",    "rr",  "ri",  "rz",  "rzt",
-    "rzs", "rzv", "ry",  "ryt",  "rys",  "ryv",   "rg",    "m",    "q",    "qt",  "qv",  "d",   "p",
-    "pba", "pbei", "c",  "cc",   "ci",   "u",     "uzhe",  "ule",  "uguo", "ude1", "ude2", "ude3", "usuo",
-    "udeng", "uyy", "uyi", "udh", "uls", "uzhi",  "ulian", "e",    "y",    "o",   "h",   "k",   "x",
-    "xx",  "xi",  "xu",  "wh",   "wb",   "wky",   "wkz",   "wm",   "wp",   "wf",  "ws",  "wn",  "1ky",
-    "1kz", "delete", "url", "URL", "XU", "@",     "$",     "/",    "$2$",  "@@",
-};
-const std::string kStray = "abcdefghijklmnopqrstuvwxyz0123456789@$/XUR";
-
-std::string random_skeleton(std::size_t pieces, std::mt19937& rng) {
-  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
-  std::uniform_int_distribution<std::size_t> stray(0, kStray.size() - 1);
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::string text;
-  for (std::size_t i = 0; i < pieces; ++i) {
-    text += coin(rng) == 0 ? std::string(1, kStray[stray(rng)]) : kPieces[piece(rng)];
-    if (coin(rng) != 0) text += '@';
-  }
-  return text;
-}
-
-// The set's lists over `text`, one per row.
 // Rows of one, two and more bytes, with shared first bytes, several
 // alternatives and letter rows with a shift.
 constexpr std::array kRows = {
@@ -60,12 +35,7 @@ constexpr auto kSet = scan::index_rows<scan::first_byte_entries(kRows)>(kRows);
 
 scan::RowIndexView test_row_set() { return kSet.view(); }
 
-std::vector<Positions> set_lists(TextView text) {
-  const scan::RowIndexView set = test_row_set();
-  std::vector<Positions> lists(set.rows.size(), Positions{-1});  // stale contents must go
-  scan::find_all_rows(set, text, lists);
-  return lists;
-}
+std::vector<Positions> set_lists(TextView text) { return test_support::row_set_lists(test_row_set(), text); }
 
 TEST(StaticRowSet, EveryRowGetsItsOwnList) {
   const scan::RowIndexView set = test_row_set();

@@ -15,11 +15,12 @@
 #include "driver/sentence_ends.h"
 #include "finders/tokens/gaps.h"
 #include "finders/tokens/marks.h"
+#include "tests/support/piece_texts.h"
 
 namespace annotate {
 namespace {
 
-TextView view_of(const std::string& s) { return {reinterpret_cast<const Byte*>(s.data()), s.size()}; }
+using test_support::view_of;
 
 const std::vector<std::string> kPieces = {
     "wd",  "wf",  "wj",  "wm",   "wn",   "wp",   "ws",   "wt",   "ww",   "wfz",  "wfy",  "wyz", "wiy",
@@ -30,16 +31,9 @@ const std::vector<std::string> kPieces = {
 };
 const std::string kStray = "wfijklmnpstyz0123456789$/@gi";
 
+// Pieces joined by "/" one time in four.
 std::string random_skeleton(std::size_t pieces, std::mt19937& rng) {
-  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
-  std::uniform_int_distribution<std::size_t> stray(0, kStray.size() - 1);
-  std::uniform_int_distribution<int> coin(0, 3);
-  std::string text;
-  for (std::size_t i = 0; i < pieces; ++i) {
-    text += coin(rng) == 0 ? std::string(1, kStray[stray(rng)]) : kPieces[piece(rng)];
-    if (coin(rng) == 0) text += '/';
-  }
-  return text;
+  return test_support::random_pieces(kPieces, kStray, pieces, rng, '/', false);
 }
 
 struct FinderList {
