@@ -90,7 +90,7 @@ void append_entry(std::string& out, std::uint32_t e) {
   for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<char>((e >> (8 * i)) & 0xFF));
 }
 
-// Converts the `n` bytes at `bytes` as one piece: what comes of them when they are
+// Converts the `n` bytes at `bytes` as one run: what comes of them when they are
 // exactly one character, or why not.
 std::uint32_t ask(iconv_t cd, const Byte* bytes, std::size_t n) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);

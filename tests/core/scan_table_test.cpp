@@ -1,6 +1,6 @@
 // One pass over a text for a whole table of rows gives every row the list
 // that a pass of its own gives it: for every table of the program, over
-// random texts made of pieces that the table's own rows match.
+// random texts made of fragments that the table's own rows match.
 #include "core/scan.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ Byte pick_from(const scan::ByteClass& c, std::mt19937& rng) {
 
 // Bytes that one alternative of the row accepts (a window's bytes at a
 // random distance), or now and then one byte short of it.
-std::string piece_for(const scan::PatternView& p, std::mt19937& rng) {
+std::string fragment_for(const scan::PatternView& p, std::mt19937& rng) {
   const scan::Alternative& alt =
       p.alternatives[std::uniform_int_distribution<int>(0, p.alternative_count - 1)(rng)];
   std::string s;
@@ -97,13 +97,13 @@ std::string piece_for(const scan::PatternView& p, std::mt19937& rng) {
   return s;
 }
 
-// Pieces of random rows, separators and stray bytes, up to `length` bytes.
+// Fragments of random rows, separators and stray bytes, up to `length` bytes.
 std::string random_text(const Rows& rows, std::size_t length, std::mt19937& rng) {
   static const std::string stray = "/$@w0123456789#\xA1\xA2\xA3\xC5";
   std::string s;
   while (s.size() < length) {
     switch (rng() % 3) {
-      case 0: s += piece_for(rows.patterns[rng() % rows.patterns.size()], rng); break;
+      case 0: s += fragment_for(rows.patterns[rng() % rows.patterns.size()], rng); break;
       case 1: s += stray[rng() % stray.size()]; break;
       default: s += "$"; break;
     }

@@ -12,7 +12,7 @@
 #include "core/scan.h"
 #include "finders/tokens/letters.h"
 #include "finders/tokens/pos_tags.h"
-#include "tests/support/piece_texts.h"
+#include "tests/support/token_texts.h"
 
 namespace annotate {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/positions.h"
 #include "core/scan.h"
 #include "driver/families.h"
-#include "tests/support/piece_texts.h"
+#include "tests/support/token_texts.h"
 
 namespace annotate {
 namespace {

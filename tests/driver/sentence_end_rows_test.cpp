@@ -15,14 +15,14 @@
 #include "driver/sentence_ends.h"
 #include "finders/tokens/gaps.h"
 #include "finders/tokens/marks.h"
-#include "tests/support/piece_texts.h"
+#include "tests/support/token_texts.h"
 
 namespace annotate {
 namespace {
 
 using test_support::view_of;
 
-const std::vector<std::string> kPieces = {
+const std::vector<std::string> kTokens = {
     "wd",  "wf",  "wj",  "wm",   "wn",   "wp",   "ws",   "wt",   "ww",   "wfz",  "wfy",  "wyz", "wiy",
     "wkz", "wky", "wiz", "wzy",  "wlz",  "wly",  "8j",   "5w",   "7t",   "2j",   "9w",   "6t",  "0yz",
     "0iy", "1kz", "1ky", "3iz",  "3zy",  "4lz",  "4ly",  "g1$",  "g4$",  "i2$",  "i7$",  "$0$", "$1$",
@@ -31,9 +31,9 @@ const std::vector<std::string> kPieces = {
 };
 const std::string kStray = "wfijklmnpstyz0123456789$/@gi";
 
-// Pieces joined by "/" one time in four.
-std::string random_skeleton(std::size_t pieces, std::mt19937& rng) {
-  return test_support::random_pieces(kPieces, kStray, pieces, rng, '/', false);
+// Tokens joined by "/" one time in four.
+std::string random_skeleton(std::size_t count, std::mt19937& rng) {
+  return test_support::random_tokens(kTokens, kStray, count, rng, '/', false);
 }
 
 struct FinderList {

@@ -1,4 +1,4 @@
-// Random texts made of pieces (tags, separators, marks) with stray bytes
+// Random texts made of tokens (tags, separators, marks) with stray bytes
 // between them, for the tests that hold a one-pass row set against each row's
 // own scan; and the set's lists over a text.
 #pragma once
@@ -18,7 +18,7 @@ inline TextView view_of(const std::string& s) { return {reinterpret_cast<const B
 
 // The tags of the tagset and the longer words the letter lists pick inside,
 // with the skeleton's separators; and the stray bytes between them.
-inline const std::vector<std::string> kTagPieces = {
+inline const std::vector<std::string> kTagTokens = {
     "n",   "nr",  "nr1", "nr2",  "nrj",  "nrf",   "ns",    "nsf",  "nt",   "nz",  "nl",  "ng",  "nw",
     "t",   "tg",  "s",   "f",    "v",    "vd",    "vn",    "vshi", "vyou", "vf",  "vx",  "vi",  "vl",
     "vg",  "a",   "ad",  "an",   "ag",   "al",    "b",     "z",    "r",    "rr",  "ri",  "rz",  "rzt",
@@ -30,17 +30,17 @@ inline const std::vector<std::string> kTagPieces = {
 };
 inline const std::string kTagStray = "abcdefghijklmnopqrstuvwxyz0123456789@$/XUR";
 
-// `count` pieces, each a stray byte one time in four and a piece otherwise,
+// `count` tokens, each a stray byte one time in four and a token otherwise,
 // each followed by `joiner` three times in four (`joiner_often`) or one time
 // in four.
-inline std::string random_pieces(const std::vector<std::string>& pieces, std::string_view stray, std::size_t count,
+inline std::string random_tokens(const std::vector<std::string>& tokens, std::string_view stray, std::size_t count,
                                  std::mt19937& rng, char joiner, bool joiner_often) {
-  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<std::size_t> token(0, tokens.size() - 1);
   std::uniform_int_distribution<std::size_t> stray_byte(0, stray.size() - 1);
   std::uniform_int_distribution<int> coin(0, 3);
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
-    text += coin(rng) == 0 ? std::string(1, stray[stray_byte(rng)]) : pieces[piece(rng)];
+    text += coin(rng) == 0 ? std::string(1, stray[stray_byte(rng)]) : tokens[token(rng)];
     if ((coin(rng) != 0) == joiner_often) text += joiner;
   }
   return text;
@@ -48,7 +48,7 @@ inline std::string random_pieces(const std::vector<std::string>& pieces, std::st
 
 // A skeleton-like text of tags joined by "@".
 inline std::string random_skeleton(std::size_t count, std::mt19937& rng) {
-  return random_pieces(kTagPieces, kTagStray, count, rng, '@', true);
+  return random_tokens(kTagTokens, kTagStray, count, rng, '@', true);
 }
 
 // The set's lists over `text`, one per row; lists that held something before
