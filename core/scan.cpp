@@ -1,7 +1,7 @@
 #include "core/scan.h"
 
 #include <algorithm>
-#include <bit>
+#include <stdexcept>
 
 namespace annotate::scan {
 
@@ -20,39 +20,14 @@ int count_all(const PatternView& pattern, TextView text) {
   return n;
 }
 
-RowSet::RowSet(std::span<const PatternView> rows) : rows_(rows.begin(), rows.end()) {
-  // A counting sort of the rows by first byte, visiting only the bytes each
-  // row can begin with.
-  const auto each_first = [this](auto&& on_byte) {
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-      for (std::size_t word = 0; word < 4; ++word) {
-        for (std::uint64_t bits = rows_[r].first->bits[word]; bits != 0; bits &= bits - 1) {
-          on_byte(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)), r);
-        }
-      }
-    }
-  };
-  std::array<std::uint32_t, 257> fill{};
-  each_first([&](std::size_t b, std::size_t) { ++fill[b + 1]; });
-  for (std::size_t b = 0; b < 256; ++b) fill[b + 1] += fill[b];
-  starts_ = fill;
-  by_first_.resize(fill[256]);
-  each_first([&](std::size_t b, std::size_t r) { by_first_[fill[b]++] = static_cast<std::uint32_t>(r); });
-}
-
-void RowSet::find_all(TextView text, std::span<Positions> out) const {
-  for (Positions& list : out) list.clear();
-  const Byte* const begin = text.data();
-  const int len = length_of(text);
-  for (int j = 0; j < len; ++j) {
-    const Byte b = begin[j];
-    const std::uint32_t to = starts_[b + 1u];
-    for (std::uint32_t k = starts_[b]; k < to; ++k) {
-      const std::uint32_t r = by_first_[k];
-      const PatternView& row = rows_[r];
-      if (r < out.size() && detail::holds_at(row, begin, len, j)) out[r].push_back(j + row.shift);
-    }
-  }
+RowSet::RowSet(std::span<const PatternView> rows)
+    : rows_(rows.begin(), rows.end()), starts_(257), by_first_(), second_() {
+  std::size_t entries = 0;
+  for (const PatternView& row : rows_) entries += static_cast<std::size_t>(row.first->size());
+  if (rows_.size() >= 65536 || entries >= 65536) throw std::length_error("a row set indexes its rows in 16 bits");
+  by_first_.resize(entries);
+  second_.resize(entries);
+  detail::fill_row_index(rows_, starts_.data(), by_first_.data(), second_.data());
 }
 
 void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out) {

@@ -334,34 +334,11 @@ struct RowPattern {
   std::span<const std::string_view> alternatives = {};  // empty: no pattern of its own
 };
 
-// The rows of one table that a step runs over the same text, scanned in one
-// pass. An index of the rows by the bytes they can begin with is made once,
-// when the set is made; the pass then tests at each offset only the rows whose
-// first byte stands there. Each row's list is what find_all gives for it.
-class RowSet {
- public:
-  explicit RowSet(std::span<const PatternView> rows);
-
-  std::size_t size() const { return rows_.size(); }
-
-  // Fills out[i] with the ascending positions of row i, for every row that
-  // out has a list for; the lists are cleared first and keep their storage.
-  void find_all(TextView text, std::span<Positions> out) const;
-  // The same, as new lists.
-  std::vector<Positions> find_all(TextView text) const;
-
- private:
-  std::vector<PatternView> rows_;
-  // The rows that can begin with byte b: by_first_[starts_[b]] up to
-  // by_first_[starts_[b + 1]], in row order.
-  std::array<std::uint32_t, 257> starts_{};
-  std::vector<std::uint32_t> by_first_;
-};
-
 // A row set made when the program is compiled: the rows (compiled patterns,
 // `finder_patterns::find_x.view()`) and their index by first byte are
-// constants, so a one-shot run builds nothing. Made by `index_rows`; its pass
-// is RowSet's: out[i] receives the list find_all gives for row i.
+// constants, so a one-shot run builds nothing. Made by `index_rows`; its pass,
+// find_all_rows, tests at each offset only the rows whose first byte stands
+// there: out[i] receives the list find_all gives for row i.
 struct RowIndexView {
   std::span<const PatternView> rows;
   const std::uint16_t* starts = nullptr;  // 257 entries
@@ -417,6 +394,28 @@ constexpr ByteClass second_bytes(const PatternView& row) {
 
 }  // namespace detail
 
+namespace detail {
+
+// Fills the first-byte index of `rows`: starts (257 places) and, per
+// (first byte, row) entry in byte then row order, by_first and second.
+// Returns the number of entries written.
+constexpr std::size_t fill_row_index(std::span<const PatternView> rows, std::uint16_t* starts,
+                                     std::uint16_t* by_first, ByteClass* second) {
+  std::size_t k = 0;
+  for (int b = 0; b < 256; ++b) {
+    starts[b] = static_cast<std::uint16_t>(k);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (!rows[r].first->has(static_cast<Byte>(b))) continue;
+      second[k] = second_bytes(rows[r]);
+      by_first[k++] = static_cast<std::uint16_t>(r);
+    }
+  }
+  starts[256] = static_cast<std::uint16_t>(k);
+  return k;
+}
+
+}  // namespace detail
+
 // The set of `rows` with its first-byte index; Entries is
 // first_byte_entries(rows).
 template <std::size_t Entries, std::size_t Rows>
@@ -424,19 +423,33 @@ consteval StaticRowSet<Rows, Entries> index_rows(const std::array<PatternView, R
   static_assert(Rows < 65536 && Entries < 65536, "a row set indexes its rows in 16 bits");
   StaticRowSet<Rows, Entries> set{};
   set.rows = rows;
-  std::size_t k = 0;
-  for (int b = 0; b < 256; ++b) {
-    set.starts[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(k);
-    for (std::size_t r = 0; r < Rows; ++r) {
-      if (!rows[r].first->has(static_cast<Byte>(b))) continue;
-      set.second[k] = detail::second_bytes(rows[r]);
-      set.by_first[k++] = static_cast<std::uint16_t>(r);
-    }
-  }
+  const std::size_t k = detail::fill_row_index(set.rows, set.starts.data(), set.by_first.data(), set.second.data());
   detail::require(k == Entries, "the index must have first_byte_entries(rows) places");
-  set.starts[256] = static_cast<std::uint16_t>(k);
   return set;
 }
+
+// A row set made at run time, for rows that are known only then (every row of
+// a table, for the checks and the benchmarks): the same index and the same
+// pass as a set made when the program is compiled.
+class RowSet {
+ public:
+  explicit RowSet(std::span<const PatternView> rows);
+
+  std::size_t size() const { return rows_.size(); }
+  RowIndexView view() const { return {rows_, starts_.data(), by_first_.data(), second_.data()}; }
+
+  // Fills out[i] with the ascending positions of row i, for every row that
+  // out has a list for; those lists are replaced and keep their storage.
+  void find_all(TextView text, std::span<Positions> out) const { find_all_rows(view(), text, out); }
+  // The same, as new lists.
+  std::vector<Positions> find_all(TextView text) const;
+
+ private:
+  std::vector<PatternView> rows_;
+  std::vector<std::uint16_t> starts_;
+  std::vector<std::uint16_t> by_first_;
+  std::vector<ByteClass> second_;
+};
 
 // Of a step's table of named rows (each with a `name` and a compiled
 // `pattern`), the rows whose finder the step reads (`reads(name)`), in table
