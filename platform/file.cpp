@@ -33,8 +33,6 @@ bool File::open_with(const std::string& path, int flags) {
 
 bool File::open_read(const std::string& path) { return open_with(path, O_RDONLY); }
 
-bool File::open_read_deny_write(const std::string& path) { return open_with(path, O_RDONLY); }
-
 bool File::open_write(const std::string& path) { return open_with(path, O_WRONLY | O_CREAT | O_TRUNC); }
 
 std::optional<std::size_t> File::read(Byte* buffer, std::size_t max) {

@@ -29,9 +29,6 @@ class File {
 
   // Opens an existing file for reading.
   bool open_read(const std::string& path);
-  // Opens an existing file for reading while others may not write it; this
-  // system has no such share flag, so it is a plain opening for reading.
-  bool open_read_deny_write(const std::string& path);
   // Creates the file, or empties an existing one, for writing.
   bool open_write(const std::string& path);
 

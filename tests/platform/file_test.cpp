@@ -52,7 +52,7 @@ TEST_F(FileTest, BothOpeningsForReadingReadTheSameBytes) {
   File file;
   ASSERT_TRUE(file.open_read(path(name)));
   EXPECT_EQ(read_some(file, 64), "\xCE\xD2/rr");
-  ASSERT_TRUE(file.open_read_deny_write(path(name))) << "opening again closes the first opening";
+  ASSERT_TRUE(file.open_read(path(name))) << "opening again closes the first opening";
   EXPECT_EQ(read_some(file, 64), "\xCE\xD2/rr");
   EXPECT_TRUE(file.close());
 }
@@ -60,7 +60,6 @@ TEST_F(FileTest, BothOpeningsForReadingReadTheSameBytes) {
 TEST_F(FileTest, OpeningAMissingFileFailsAndLeavesTheObjectClosed) {
   File file;
   EXPECT_FALSE(file.open_read(path("missing.txt")));
-  EXPECT_FALSE(file.open_read_deny_write(path("missing.txt")));
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(read_some(file, 4), std::nullopt);
   EXPECT_FALSE(file.write(as_bytes("x")));
