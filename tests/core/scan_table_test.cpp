@@ -16,6 +16,8 @@
 #include "finders/tokens/letters.h"
 #include "finders/tokens/marks.h"
 #include "finders/tokens/pos_tags.h"
+#include "tests/support/fragment_texts.h"
+#include "tests/support/reference_matcher.h"
 
 namespace annotate {
 namespace {
@@ -59,6 +61,7 @@ std::vector<Table> tables() {
 struct Rows {
   std::vector<scan::PatternView> patterns;
   std::vector<const scan::FinderEntry*> entries;
+  std::vector<test_support::ReferencePattern> written;  // each row's pattern as its table writes it
 };
 
 Rows rows_of(std::span<const scan::FinderEntry> entries) {
@@ -67,49 +70,18 @@ Rows rows_of(std::span<const scan::FinderEntry> entries) {
     if (e.compiled.elements == nullptr) continue;
     rows.patterns.push_back(e.compiled);
     rows.entries.push_back(&e);
+    rows.written.push_back(test_support::read_reference_pattern(e.pattern.shift, e.pattern.alternatives));
   }
   return rows;
 }
 
-Byte pick_from(const scan::ByteClass& c, std::mt19937& rng) {
-  std::vector<Byte> bytes;
-  for (int b = 0; b < 256; ++b) {
-    if (c.has(static_cast<Byte>(b))) bytes.push_back(static_cast<Byte>(b));
-  }
-  return bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(rng)];
-}
-
-// Bytes that one alternative of the row accepts (a window's bytes at a
-// random distance), or now and then one byte short of it.
-std::string fragment_for(const scan::PatternView& p, std::mt19937& rng) {
-  const scan::Alternative& alt =
-      p.alternatives[std::uniform_int_distribution<int>(0, p.alternative_count - 1)(rng)];
-  std::string s;
-  for (int i = 0; i < alt.head; ++i) s += static_cast<char>(pick_from(p.elements[alt.begin + i], rng));
-  if (alt.window_hi > 0) {
-    const int k = std::uniform_int_distribution<int>(alt.window_lo, alt.window_hi + 1)(rng);
-    while (static_cast<int>(s.size()) < k) s += "$@3"[rng() % 3];
-    for (int i = 0; i < alt.tail; ++i) {
-      s += static_cast<char>(pick_from(p.elements[alt.begin + alt.head + i], rng));
-    }
-  }
-  if (rng() % 4 == 0) s.pop_back();
-  return s;
-}
-
-// Fragments of random rows, separators and stray bytes, up to `length` bytes.
-std::string random_text(const Rows& rows, std::size_t length, std::mt19937& rng) {
-  static const std::string stray = "/$@w0123456789#\xA1\xA2\xA3\xC5";
-  std::string s;
-  while (s.size() < length) {
-    switch (rng() % 3) {
-      case 0: s += fragment_for(rows.patterns[rng() % rows.patterns.size()], rng); break;
-      case 1: s += stray[rng() % stray.size()]; break;
-      default: s += "$"; break;
-    }
-  }
-  s.resize(length);
-  return s;
+// Fragments of the table's rows (whole, cut short or spoiled) and of every
+// finder text, at most `length` bytes, favouring one row at random.
+std::string random_text(const Rows& rows, std::size_t length, test_support::FragmentTexts& texts,
+                        std::mt19937& rng) {
+  std::vector<const test_support::ReferencePattern*> all;
+  for (const auto& p : rows.written) all.push_back(&p);
+  return texts.text(rows.written[rng() % rows.written.size()], all, length);
 }
 
 TEST(RowSet, OnePassGivesEveryRowItsOwnList) {
@@ -122,8 +94,9 @@ TEST(RowSet, OnePassGivesEveryRowItsOwnList) {
     ASSERT_EQ(set.size(), rows.patterns.size());
     std::vector<Positions> reused(rows.patterns.size(), Positions{-1});
     int found = 0;
+    test_support::FragmentTexts texts(14);
     for (int round = 0; round < 40; ++round) {
-      const std::string text = random_text(rows, static_cast<std::size_t>(round * 7), rng);
+      const std::string text = random_text(rows, static_cast<std::size_t>(round * 7), texts, rng);
       const std::vector<Positions> lists = set.find_all(as_bytes(text));
       set.find_all(as_bytes(text), reused);
       ASSERT_EQ(lists.size(), rows.patterns.size());
