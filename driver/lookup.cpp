@@ -1,6 +1,7 @@
 #include "driver/lookup.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/strings.h"
 
@@ -31,8 +32,9 @@ void run_pass(const GrammarLibrary& library, const PosStrings& strings, const Qu
   std::string& syntax = lookup.*pass.syntax;
   std::vector<std::string>& problems = lookup.*pass.problems;
   const int sentences = keyed_sentences(numbers, static_cast<int>(period_pos.size()));
+  results.reserve(results.size() + static_cast<std::size_t>(std::max(sentences, 0)));
   for (int k = 0; k < sentences; ++k) {
-    const std::string key = query_key(numbers, strings.*pass.pos_string, strings.*pass.ends, k);
+    std::string key = query_key(numbers, strings.*pass.pos_string, strings.*pass.ends, k);
     std::string result;
     if (const std::string* found = look_up(library, key)) {
       result = *found;
@@ -40,7 +42,7 @@ void run_pass(const GrammarLibrary& library, const PosStrings& strings, const Qu
       result.assign(
           static_cast<std::size_t>(placeholder_length(numbers.sentence_span, period_pos, skeleton_length, k)),
           'x');
-      problems.push_back(key);
+      problems.push_back(std::move(key));  // the key is not read again
     }
     syntax += result;
     results.push_back(std::move(result));
@@ -60,12 +62,19 @@ int keyed_sentences(const QueryNumbers& numbers, int n036) {
 
 std::string query_key(const QueryNumbers& numbers, const std::string& pos_string, const std::vector<int>& ends,
                       int k) {
-  std::string key = query_digits(numbers, k);
-  key += ' ';
+  const QueryDigits digits = three_number_digits(numbers.query_num_a, numbers.query_num_b, numbers.query_num_c,
+                                                 static_cast<std::size_t>(k));
   const int size = static_cast<int>(pos_string.size());
   const int from = std::clamp(k == 0 ? 0 : entry(ends, k - 1) + 1, 0, size);
   const int to = std::clamp(entry(ends, k) + 1, from, size);
-  key.append(pos_string, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  const std::string_view letters =
+      std::string_view(pos_string).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  // The key is made at its final size: digits, blank, letters.
+  std::string key;
+  key.reserve(digits.size() + 1 + letters.size());
+  key.append(digits.data(), digits.size());
+  key += ' ';
+  key.append(letters);
   return key;
 }
 
