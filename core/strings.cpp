@@ -186,7 +186,7 @@ Text splice_by_spans(TextView str, TextView src, std::span<const int> p, std::sp
   const auto take = [&](std::int64_t from, std::int64_t to) {
     from = std::max<std::int64_t>(from, 0);
     to = std::min<std::int64_t>(to, static_cast<std::int64_t>(len));
-    if (from < to) std::copy(str.begin() + from, str.begin() + to, out.begin() + from);
+    for (std::int64_t t = from; t < to; ++t) out[static_cast<std::size_t>(t)] = str[static_cast<std::size_t>(t)];
   };
   const std::size_t m = std::min(p.size(), q.size());
   if (m == 0) return out;

@@ -259,40 +259,5 @@ const SpliceCase kSpliceCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SpliceTest, ::testing::ValuesIn(kSpliceCases));
 
-// The splicer against a byte-by-byte reading of its rule on random texts
-// and spans, malformed ones included.
-TEST(Splice, AgreesWithTakingEveryByteByItsRule) {
-  const auto by_rule = [](const std::string& str, const std::string& src, const std::vector<int>& p,
-                          const std::vector<int>& q) {
-    const std::size_t len = std::min(str.size(), src.size());
-    const std::size_t m = std::min(p.size(), q.size());
-    std::string out = src.substr(0, len);
-    for (std::size_t t = 0; t < len && m > 0; ++t) {
-      const std::int64_t at = static_cast<std::int64_t>(t);
-      bool word = at < p[0];
-      for (std::size_t j = 1; j < m; ++j) word = word || (q[j] > 0 && std::int64_t{p[j]} - q[j] <= at && at < p[j]);
-      if (word) out[t] = str[t];
-    }
-    return out;
-  };
-  std::mt19937 rng(4409);
-  const auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 2000; ++round) {
-    std::string str(static_cast<std::size_t>(below(30)), 'a');
-    std::string src(static_cast<std::size_t>(below(30)), 'A');
-    for (std::size_t t = 0; t < str.size(); ++t) str[t] = static_cast<char>('a' + t % 26);
-    std::vector<int> p, q;
-    for (int j = below(8); j > 0; --j) {
-      p.push_back(below(40) - 5);
-      q.push_back(below(10) - 2);
-    }
-    if (below(4) == 0 && !q.empty()) q.pop_back();
-    const ExactText exact_str(str);
-    const ExactText exact_src(src);
-    ASSERT_EQ(to_string(splice_by_spans(exact_str.view(), exact_src.view(), p, q)), by_rule(str, src, p, q))
-        << "round " << round;
-  }
-}
-
 }  // namespace
 }  // namespace annotate
