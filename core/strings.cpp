@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace annotate {
@@ -137,20 +138,44 @@ Text replace_all_in_copy(TextView data, std::string_view old_text, std::string_v
 
 Text copy_string_to_buffer(std::string_view s) { return to_text(s); }
 
+namespace {
+
+// "00" to "99": the two digits of every number below 100, in order.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int n = 0; n < 100; ++n) {
+    pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// The ten digits of `value`, leading zeros included (a 32-bit number has at
+// most ten), written from the last place two at a time.
+void write_ten_digits(std::uint32_t value, char* digits) {
+  for (std::size_t end = 10; end > 0; end -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
+    value /= 100;
+    digits[end - 2] = kDigitPairs[pair];
+    digits[end - 1] = kDigitPairs[pair + 1];
+  }
+}
+
+}  // namespace
+
+QueryDigits three_number_digits(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
+                                std::span<const std::uint32_t> c, std::size_t i) {
+  QueryDigits digits{};
+  write_ten_digits(value_or_zero(a, i), digits.data());
+  write_ten_digits(value_or_zero(b, i), digits.data() + 10);
+  write_ten_digits(value_or_zero(c, i), digits.data() + 20);
+  return digits;
+}
+
 std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                  std::span<const std::uint32_t> c, std::size_t i) {
-  std::string digits(30, '0');
-  std::size_t end = 10;
-  for (auto list : {a, b, c}) {
-    // A 32-bit number has at most ten digits: written from the last, the
-    // places it does not reach keep their '0'.
-    for (std::uint32_t value = value_or_zero(list, i), at = static_cast<std::uint32_t>(end); value != 0;
-         value /= 10) {
-      digits[--at] = static_cast<char>('0' + value % 10);
-    }
-    end += 10;
-  }
-  return digits;
+  const QueryDigits digits = three_number_digits(a, b, c, i);
+  return std::string(digits.begin(), digits.end());
 }
 
 Text splice_by_spans(TextView str, TextView src, std::span<const int> p, std::span<const int> q) {

@@ -2,6 +2,7 @@
 // digits of a query key and the span splicer of the annotation merge.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,6 +36,11 @@ Text copy_string_to_buffer(std::string_view s);
 // The 30 digits of a query key: A[i], B[i] and C[i], ten digits each (a number
 // below 1,000,000,000 is written with leading zeros so that the next one
 // keeps its place).
+using QueryDigits = std::array<char, 30>;
+QueryDigits three_number_digits(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
+                                std::span<const std::uint32_t> c, std::size_t i);
+
+// The same digits as a string.
 std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b,
                                  std::span<const std::uint32_t> c, std::size_t i);
 

@@ -1,6 +1,7 @@
 #include "driver/lookup.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/strings.h"
 
@@ -25,14 +26,35 @@ constexpr Pass kPasses[] = {
 
 int entry(std::span<const int> values, int k) { return value_or_zero(values, static_cast<std::size_t>(k)); }
 
+// Makes `key` the query key of sentence k, as query_key gives it, in the
+// storage the string already has.
+void assign_query_key(std::string& key, const QueryNumbers& numbers, const std::string& pos_string,
+                      const std::vector<int>& ends, int k) {
+  const QueryDigits digits = three_number_digits(numbers.query_num_a, numbers.query_num_b, numbers.query_num_c,
+                                                 static_cast<std::size_t>(k));
+  const int size = static_cast<int>(pos_string.size());
+  const int from = std::clamp(k == 0 ? 0 : entry(ends, k - 1) + 1, 0, size);
+  const int to = std::clamp(entry(ends, k) + 1, from, size);
+  const std::string_view letters =
+      std::string_view(pos_string).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  key.clear();
+  key.reserve(digits.size() + 1 + letters.size());
+  key.append(digits.data(), digits.size());
+  key += ' ';
+  key.append(letters);
+}
+
 void run_pass(const GrammarLibrary& library, const PosStrings& strings, const QueryNumbers& numbers,
               std::span<const int> period_pos, int skeleton_length, const Pass& pass, SentenceLookup& lookup) {
   std::vector<std::string>& results = lookup.*pass.results;
   std::string& syntax = lookup.*pass.syntax;
   std::vector<std::string>& problems = lookup.*pass.problems;
   const int sentences = keyed_sentences(numbers, static_cast<int>(period_pos.size()));
+  results.reserve(results.size() + static_cast<std::size_t>(std::max(sentences, 0)));
+  // One key buffer serves every sentence.
+  std::string key;
   for (int k = 0; k < sentences; ++k) {
-    const std::string key = query_key(numbers, strings.*pass.pos_string, strings.*pass.ends, k);
+    assign_query_key(key, numbers, strings.*pass.pos_string, strings.*pass.ends, k);
     std::string result;
     if (const std::string* found = look_up(library, key)) {
       result = *found;
@@ -60,12 +82,8 @@ int keyed_sentences(const QueryNumbers& numbers, int n036) {
 
 std::string query_key(const QueryNumbers& numbers, const std::string& pos_string, const std::vector<int>& ends,
                       int k) {
-  std::string key = query_digits(numbers, k);
-  key += ' ';
-  const int size = static_cast<int>(pos_string.size());
-  const int from = std::clamp(k == 0 ? 0 : entry(ends, k - 1) + 1, 0, size);
-  const int to = std::clamp(entry(ends, k) + 1, from, size);
-  key.append(pos_string, static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+  std::string key;
+  assign_query_key(key, numbers, pos_string, ends, k);
   return key;
 }
 

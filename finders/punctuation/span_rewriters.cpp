@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
+#include <limits>
 #include <string_view>
 #include <vector>
 
 namespace annotate {
 namespace {
 
-struct Span {
-  int opener;
-  int closer;
-};
+using Span = BracketSpan;
 
 // Every opener that a closer closes, with that closer: the lists are walked
 // together in text order, each closer taking the latest opener still open.
@@ -46,12 +43,6 @@ std::vector<Span> outermost_spans(std::vector<Span> pairs) {
   return spans;
 }
 
-bool strictly_inside(const std::vector<Span>& spans, int position) {
-  const auto after = std::partition_point(spans.begin(), spans.end(),
-                                          [position](const Span& s) { return s.opener < position; });
-  return after != spans.begin() && position < std::prev(after)->closer;
-}
-
 // Whether a rewriter's name says its mark ("..._to_8_in_...").
 constexpr bool names_its_mark(std::string_view name, char mark) {
   const char says[] = {'_', 't', 'o', '_', mark, '_', 'i', 'n', '_'};
@@ -60,15 +51,31 @@ constexpr bool names_its_mark(std::string_view name, char mark) {
 
 }  // namespace
 
+std::vector<BracketSpan> bracket_spans(std::span<const int> openers, std::span<const int> closers) {
+  return outermost_spans(closed_pairs(openers, closers));
+}
+
+void mark_inside_spans(Text& text, std::span<const BracketSpan> spans, std::span<const int> targets, Byte mark) {
+  const int len = length_of(text);
+  // `span` is the first span that ends after the target; the spans ascend
+  // and stand apart, so a target lies inside a span only if it lies inside
+  // that one.
+  auto span = spans.begin();
+  int previous = std::numeric_limits<int>::min();
+  for (const int t : targets) {
+    if (t < previous) span = spans.begin();
+    previous = t;
+    while (span != spans.end() && span->closer <= t) ++span;
+    if (span != spans.end() && span->opener < t && t >= 0 && t < len) text[static_cast<std::size_t>(t)] = mark;
+  }
+}
+
 Text recode_spans(TextView text, std::span<const int> openers, std::span<const int> targets,
                   std::span<const int> closers, Byte mark) {
   Text out(text.begin(), text.end());
   if (targets.empty()) return out;
-  const std::vector<Span> spans = outermost_spans(closed_pairs(openers, closers));
-  const int len = length_of(text);
-  for (const int t : targets) {
-    if (t >= 0 && t < len && strictly_inside(spans, t)) out[static_cast<std::size_t>(t)] = mark;
-  }
+  const std::vector<BracketSpan> spans = bracket_spans(openers, closers);
+  mark_inside_spans(out, spans, targets, mark);
   return out;
 }
 

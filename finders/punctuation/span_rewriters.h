@@ -20,14 +20,40 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "core/text.h"
 
 namespace annotate {
 
-// The one span rewriter, with the mark it writes.
+// A span: the bytes strictly between `opener` and `closer`.
+struct BracketSpan {
+  int opener;
+  int closer;
+};
+
+// The spans of a group's openers and closers, as the pairing above gives
+// them: outermost only, ascending and apart.
+std::vector<BracketSpan> bracket_spans(std::span<const int> openers, std::span<const int> closers);
+
+// Writes `mark` over the byte of every target that lies strictly inside one
+// of `spans` (as bracket_spans gives them) and inside the text. Ascending
+// targets are met in one walk along the spans; a target below the one before
+// it starts the walk again.
+void mark_inside_spans(Text& text, std::span<const BracketSpan> spans, std::span<const int> targets, Byte mark);
+
+// The one span rewriter, with the mark it writes: a copy of the text marked
+// by mark_inside_spans.
 Text recode_spans(TextView text, std::span<const int> openers, std::span<const int> targets,
                   std::span<const int> closers, Byte mark);
+
+// The mark of every span rewriter under its name, for writing the marks into
+// one working string.
+namespace span_marks {
+#define SPAN_REWRITER(name, mark) inline constexpr Byte name = static_cast<Byte>(mark);
+#include "finders/punctuation/span_rewriters.def"
+#undef SPAN_REWRITER
+}  // namespace span_marks
 
 // The 22 span rewriters of the bracket groups, by name (span_rewriters.def).
 #define SPAN_REWRITER(name, mark)                                                            \

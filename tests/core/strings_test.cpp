@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <ostream>
@@ -189,6 +190,25 @@ const DigitsCase kDigitsCases[] = {
      "099999999900000000050000000000"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FormatThreeNumbersTest, ::testing::ValuesIn(kDigitsCases));
+
+// The digits against a plain printf of each number, zero-padded to ten
+// places, on random numbers of every length and at the edges.
+TEST(FormatThreeNumbers, AgreesWithPrintingEachNumberToTenPlaces) {
+  const auto ten_places = [](std::uint32_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%010u", static_cast<unsigned>(value));
+    return std::string(buffer);
+  };
+  std::mt19937 rng(3301);
+  std::vector<std::uint32_t> values = {0, 1, 9, 10, 99, 100, 999999999, 1000000000, 4294967295u};
+  for (int n = 0; n < 3000; ++n) values.push_back(static_cast<std::uint32_t>(rng()) >> (rng() % 32));
+  for (std::size_t i = 0; i + 2 < values.size(); ++i) {
+    const std::string digits = format_three_numbers(values, std::span(values).subspan(1), std::span(values).subspan(2), i);
+    ASSERT_EQ(digits, ten_places(values[i]) + ten_places(values[i + 1]) + ten_places(values[i + 2])) << i;
+    const QueryDigits fixed = three_number_digits(values, std::span(values).subspan(1), std::span(values).subspan(2), i);
+    ASSERT_EQ(std::string(fixed.begin(), fixed.end()), digits) << i;
+  }
+}
 
 TEST(FormatThreeNumbers, AnIndexPastAnArrayIsNeverRead) {
   const std::vector<std::uint32_t> one = {1000000001};

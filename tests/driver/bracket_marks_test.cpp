@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "tests/driver/step_fixture.h"
 
 namespace annotate {
@@ -79,6 +84,167 @@ TEST(BracketMarking, TakesSlashAndDollarListsBeforeMarking) {
 TEST(BracketMarking, PrintsTheLengthLabel) {
   StepRun s("好/a", UpTo::marked);
   EXPECT_TRUE(s.console.captured().ends_with("--------更新字符串长度数值（r0)----------"));
+}
+
+// --- against a plain reading of the marking --------------------------------
+
+// The marking written out plainly: every list by a byte-by-byte search of
+// the whole string, every target against every pair of an opener and the
+// closer that closes it, the groups in their order.
+struct PlainMember {
+  char mark;
+  std::vector<std::string_view> tags;  // none: the gap markers "$2$" to "$7$"
+};
+
+struct PlainGroup {
+  std::string_view opener;
+  std::string_view closer;
+  std::vector<PlainMember> members;
+};
+
+const std::vector<PlainGroup>& plain_groups() {
+  static const std::vector<PlainGroup> groups = [] {
+    const auto bracket = [](std::string_view o, std::string_view c) {
+      return PlainGroup{o, c, {{'0', {"wiy", "wyz"}}, {'g', {}}, {'8', {"wj"}}, {'5', {"ww"}}, {'7', {"wt"}}}};
+    };
+    return std::vector<PlainGroup>{
+        bracket("wkz", "wky"), bracket("wiz", "wzy"), bracket("wlz", "wly"),
+        {"wyz",
+         "wiy",
+         {{'i', {}},
+          {'2', {"wj"}},
+          {'9', {"ww"}},
+          {'6', {"wt"}},
+          {'1', {"wky", "wkz"}},
+          {'3', {"wiz", "wzy"}},
+          {'4', {"wly", "wlz"}}}},
+    };
+  }();
+  return groups;
+}
+
+// The "w" of every "/" followed by one of the tags.
+std::vector<int> plain_tag_positions(const std::string& text, const std::vector<std::string_view>& tags) {
+  std::vector<int> at;
+  for (std::size_t j = 0; j < text.size(); ++j) {
+    for (const std::string_view tag : tags) {
+      if (text.compare(j, tag.size() + 1, "/" + std::string(tag)) == 0) {
+        at.push_back(static_cast<int>(j + 1));
+        break;
+      }
+    }
+  }
+  return at;
+}
+
+std::vector<int> plain_gap_markers(const std::string& text) {
+  std::vector<int> at;
+  for (std::size_t j = 0; j + 2 < text.size(); ++j) {
+    if (text[j] == '$' && text[j + 1] >= '2' && text[j + 1] <= '7' && text[j + 2] == '$') at.push_back(static_cast<int>(j));
+  }
+  return at;
+}
+
+std::vector<int> plain_byte_positions(const std::string& text, char byte) {
+  std::vector<int> at;
+  for (std::size_t j = 0; j < text.size(); ++j) {
+    if (text[j] == byte) at.push_back(static_cast<int>(j));
+  }
+  return at;
+}
+
+struct PlainPair {
+  int opener, closer;
+};
+
+// Each closer closes the latest opener still open.
+std::vector<PlainPair> plain_pairs(const std::vector<int>& openers, const std::vector<int>& closers) {
+  std::vector<PlainPair> pairs;
+  std::vector<int> open;
+  std::size_t i = 0;
+  for (const int c : closers) {
+    while (i < openers.size() && openers[i] < c) open.push_back(openers[i++]);
+    if (open.empty()) continue;
+    pairs.push_back({open.back(), c});
+    open.pop_back();
+  }
+  return pairs;
+}
+
+std::string plain_marking(std::string text) {
+  for (const PlainGroup& group : plain_groups()) {
+    const std::vector<int> openers = plain_tag_positions(text, {group.opener});
+    if (openers.empty()) continue;
+    const std::vector<PlainPair> pairs = plain_pairs(openers, plain_tag_positions(text, {group.closer}));
+    std::vector<std::vector<int>> targets;
+    for (const PlainMember& member : group.members) {
+      targets.push_back(member.tags.empty() ? plain_gap_markers(text) : plain_tag_positions(text, member.tags));
+    }
+    for (std::size_t m = 0; m < group.members.size(); ++m) {
+      for (const int t : targets[m]) {
+        for (const PlainPair& pair : pairs) {
+          if (pair.opener < t && t < pair.closer) text[static_cast<std::size_t>(t)] = group.members[m].mark;
+        }
+      }
+    }
+  }
+  return text;
+}
+
+// A random working string: tokens of random tags and words, gap markers, or
+// loose bytes of the tags and markers that run into each other.
+std::string random_working_string(std::mt19937& rng) {
+  static const char* const kItems[] = {"/wj", "/ww", "/wt", "/wkz", "/wky", "/wiz", "/wzy", "/wlz", "/wly",
+                                       "/wyz", "/wiy", "/n",  "/wfz", "$",    "$1$",  "$2$",  "$3$",  "$7$",
+                                       "$8$", "a",   "ab",  "/",   "w",    "z",    "y"};
+  static const char kLoose[] = "/wjktzyil$2378a";
+  const auto below = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+  std::string text;
+  const bool loose = below(4) == 0;
+  for (std::size_t n = below(40); n > 0; --n) {
+    if (loose) {
+      text += kLoose[below(sizeof kLoose - 1)];
+    } else {
+      text += kItems[below(std::size(kItems))];
+    }
+  }
+  return text;
+}
+
+TEST(BracketMarking, AgreesWithThePlainMarkingOnRandomStrings) {
+  std::mt19937 rng(5150);
+  for (int round = 0; round < 4000; ++round) {
+    const std::string text = random_working_string(rng);
+    const BracketMarks marks = mark_bracket_spans(as_bytes(text));
+    ASSERT_EQ(to_string(marks.marked), plain_marking(text)) << text;
+    ASSERT_EQ(marks.p1, plain_byte_positions(text, '/')) << text;
+    ASSERT_EQ(marks.dollar_pos, plain_byte_positions(text, '$')) << text;
+  }
+}
+
+// Hand cases at the edges of the spans and of the string.
+TEST(BracketMarking, MarksAtTheEdgesOfSpansAndString) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"the empty string", "", ""},
+      {"an opener right before the closer", "/wkz/wky", "/wkz/wky"},
+      {"a target right after the opener", "/wkz/wj/wky", "/wkz/8j/wky"},
+      {"a gap marker right after the opener's tag", "/wkz$3$/wky", "/wkzg3$/wky"},
+      {"a gap marker on the opener's last letter", "/wk$3$/wky", "/wk$3$/wky"},
+      {"a gap marker that ends right before the closer's slash", "/wkz$3$a$3$/wky", "/wkzg3$ag3$/wky"},
+      {"a span that ends the string", "/wkz/ww/wky", "/wkz/5w/wky"},
+      {"a span cut by the end of the string", "/wkz/ww/wk", "/wkz/ww/wk"},
+      {"a closer tag followed by more letters", "/wyz/wj/wiyz", "/wyz/2j/wiyz"},
+      {"nested and unbalanced", "/wkz/wkz/wj/wky/wt/wky/ww/wky/wt", "/wkz/wkz/8j/wky/7t/wky/ww/wky/wt"},
+      {"two kinds overlapping: the first group's mark", "/wkz/wyz/wj/wky/wt/wiy", "/wkz/0yz/8j/wky/wt/wiy"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(to_string(mark_bracket_spans(as_bytes(c.text)).marked), c.expected) << c.what;
+    EXPECT_EQ(plain_marking(c.text), c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/scan.h"
@@ -193,6 +194,56 @@ TEST(SpanRewriter, AnyListsChangeOnlyTargetsToTheMark) {
         EXPECT_NE(std::find(targets.begin(), targets.end(), p), targets.end()) << rewriter.name << " at " << p;
       }
     }
+  }
+}
+
+// Against every target tried with every pair of an opener and the closer that
+// closes it (each closer the latest opener still open, walking the lists in
+// their order), on random lists: sorted or not, repeated, empty, outside the
+// text, targets on the ends of spans.
+TEST(SpanRewriter, AgreesWithEveryTargetAgainstEveryPair) {
+  std::mt19937 rng(6067);
+  const auto below = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 3000; ++round) {
+    const int len = below(40);
+    const auto random_list = [&](int most) {
+      std::vector<int> list(static_cast<std::size_t>(below(most + 1)));
+      for (int& p : list) p = below(len + 8) - 4;
+      if (below(5) != 0) std::sort(list.begin(), list.end());
+      return list;
+    };
+    const std::vector<int> openers = random_list(6), closers = random_list(6);
+    std::vector<int> targets = random_list(12);
+    // Targets on the ends of the spans, too.
+    for (const int o : openers) {
+      if (below(2) == 0) targets.push_back(o);
+    }
+    for (const int c : closers) {
+      if (below(2) == 0) targets.push_back(c - 1);
+    }
+    if (below(2) == 0) std::sort(targets.begin(), targets.end());
+
+    std::vector<std::pair<int, int>> pairs;
+    std::vector<int> open;
+    std::size_t i = 0;
+    for (const int c : closers) {
+      while (i < openers.size() && openers[i] < c) open.push_back(openers[i++]);
+      if (open.empty()) continue;
+      pairs.emplace_back(open.back(), c);
+      open.pop_back();
+    }
+    std::string text(static_cast<std::size_t>(len), 'w');
+    std::string expected = text;
+    for (const int t : targets) {
+      for (const auto& [o, c] : pairs) {
+        if (o < t && t < c && t >= 0 && t < len) expected[static_cast<std::size_t>(t)] = '8';
+      }
+    }
+    ASSERT_EQ(to_string(recode_wj_to_8_in_wkz_wky_spans(as_bytes(text), openers, targets, closers)), expected)
+        << "round " << round;
+    Text in_place = to_text(text);
+    mark_inside_spans(in_place, bracket_spans(openers, closers), targets, '8');
+    ASSERT_EQ(to_string(in_place), expected) << "round " << round;
   }
 }
 
