@@ -39,6 +39,7 @@ struct Reading {
     kShown,        // `width` bytes in show as the first `size` bytes of `utf8`
     kLead,         // a byte that begins a pair
     kOther,        // something this reading does not know
+    kPending,      // a pair gathered to be learnt with others
   };
   char utf8[3];
   std::uint8_t size;
@@ -126,7 +127,11 @@ class GbkReading {
  private:
   GbkReading();
   Reading single(Byte b);
-  Reading pair(const Byte* at);
+  Reading pair(const Byte* at, const Byte* end);
+  Reading& pair_slot(const Byte* at) { return pairs_[static_cast<std::size_t>(at[0] - 0x80) * 256 + at[1]]; }
+  void learn_pairs(const Byte* from, const Byte* end);
+  void learn_batch();
+  bool learn_each(const Byte* pairs, std::size_t count, std::string_view made);
   Reading ask(const Byte* bytes, std::size_t n);
   void convert(const Byte* from, std::size_t n, std::string& out);
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
@@ -143,6 +148,11 @@ class GbkReading {
   // Where a text is shown before it is appended: as large as the largest
   // text so far needed.
   std::vector<char> scratch_;
+  // The pairs learnt in one run of the converter, what it made of them, and
+  // their readings before they are kept.
+  std::vector<Byte> batch_;
+  std::vector<char> made_;
+  std::vector<Reading> learnt_;
 };
 
 GbkReading::GbkReading() : cd_(iconv_open("UTF-8", "GBK")) {
@@ -163,10 +173,91 @@ Reading GbkReading::single(Byte b) {
   return r;
 }
 
-Reading GbkReading::pair(const Byte* at) {
-  Reading& r = pairs_[static_cast<std::size_t>(at[0] - 0x80) * 256 + at[1]];
-  if (r.kind == Reading::kUnknown) r = ask(at, 2);
+// The reading of the pair at `at`, before `end`; a pair not known yet is
+// learnt together with the unknown pairs that follow it.
+Reading GbkReading::pair(const Byte* at, const Byte* end) {
+  Reading& r = pair_slot(at);
+  if (r.kind == Reading::kUnknown) learn_pairs(at, end);
   return r;
+}
+
+// Gathers the pairs from `from` on, before `end`, that are not known yet,
+// each once, and learns them together: one run of the converter costs about
+// as much as one character asked on its own. The gathering stops kLookAhead
+// bytes after the last unknown pair, so that a text with few new characters
+// is not read ahead for them. A pair whose lead byte is the second byte of a
+// pair that turns out to be no character is learnt when it is met.
+void GbkReading::learn_pairs(const Byte* from, const Byte* end) {
+  constexpr std::ptrdiff_t kLookAhead = 32;
+  batch_.clear();
+  const Byte* stop = end;
+  for (const Byte* at = from; end - at >= 2 && at < stop;) {
+    if (*at < 0x80 || single(*at).kind != Reading::kLead) {
+      ++at;
+      continue;
+    }
+    Reading& p = pair_slot(at);
+    if (p.kind == Reading::kUnknown) {
+      batch_.insert(batch_.end(), at, at + 2);
+      p = of_kind(Reading::kPending);
+      stop = end - at > kLookAhead ? at + kLookAhead : end;
+    }
+    at += p.kind == Reading::kShown ? p.width : 2;
+  }
+  learn_batch();
+}
+
+// The length of the UTF-8 character that begins with `lead`, or 0 when it
+// begins none.
+std::size_t utf8_length(char lead) {
+  const int ones = std::countl_one(static_cast<Byte>(lead));
+  if (ones == 0) return 1;
+  return ones >= 2 && ones <= 4 ? static_cast<std::size_t>(ones) : 0;
+}
+
+// Converts the pairs of the batch (each pending, each there once) in runs:
+// each run goes as far as the converter takes it, and the pair it stops at is
+// asked on its own. Should what a run made not split into one character per
+// pair, the pairs left are asked on their own. No pair is left pending.
+void GbkReading::learn_batch() {
+  const std::size_t count = batch_.size() / 2;
+  std::size_t k = 0;
+  while (k < count) {
+    const Byte* const first = batch_.data() + 2 * k;
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(first));
+    const std::size_t in_size = 2 * (count - k);
+    std::size_t in_left = in_size;
+    made_.resize(4 * (count - k));  // four bytes out for a pair at most
+    char* dst = made_.data();
+    std::size_t dst_left = made_.size();
+    if (iconv(cd_, &in, &in_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) reset();
+    const std::size_t taken = in_size - in_left;
+    const std::string_view made(made_.data(), made_.size() - dst_left);
+    if (taken % 2 != 0 || !learn_each(first, taken / 2, made)) break;
+    k += taken / 2;
+    if (k < count) {
+      pair_slot(batch_.data() + 2 * k) = ask(batch_.data() + 2 * k, 2);
+      ++k;
+    }
+  }
+  for (; k < count; ++k) pair_slot(batch_.data() + 2 * k) = ask(batch_.data() + 2 * k, 2);
+}
+
+// Keeps, for each of the `count` pairs at `pairs`, its character in `made`,
+// as asking it on its own would have: false, and nothing kept, when `made`
+// is not one character per pair.
+bool GbkReading::learn_each(const Byte* pairs, std::size_t count, std::string_view made) {
+  learnt_.clear();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t n = at < made.size() ? utf8_length(made[at]) : 0;
+    if (n == 0 || n > made.size() - at) return false;
+    learnt_.push_back(n <= 3 ? shown(made.substr(at, n), 2) : of_kind(Reading::kOther));
+    at += n;
+  }
+  if (at != made.size()) return false;
+  for (std::size_t i = 0; i < count; ++i) pair_slot(pairs + 2 * i) = learnt_[i];
+  return true;
 }
 
 // Converts the `n` bytes at `bytes` as one run: what they show when they are
@@ -236,7 +327,7 @@ void GbkReading::show(TextView gbk, std::string& out) {
       continue;
     }
     Reading r = single(*at);
-    if (r.kind == Reading::kLead) r = end - at >= 2 ? pair(at) : kNotUnderstood;
+    if (r.kind == Reading::kLead) r = end - at >= 2 ? pair(at, end) : kNotUnderstood;
     if (r.kind == Reading::kOther) {
       // Something this reading does not know: the converter takes the rest.
       out.append(begin, static_cast<std::size_t>(dst - begin));
