@@ -66,9 +66,9 @@ constexpr Reading of_kind(Reading::Kind kind) {
 // the reading goes on with the byte after it.
 constexpr Reading kNotUnderstood = shown(kReplacement, 1);
 
-// Stores what `r` shows at `dst`, which has room for four bytes (the three
-// of `utf8` and one that is written over next); gives the end of what was
-// shown.
+// Stores what `r` shows at `dst`, which has room for four bytes: the three of
+// `utf8` are copied with the byte after them, which what comes next writes
+// over or the end of the text leaves out. Gives the end of what was shown.
 char* store(char* dst, const Reading& r) {
   static_assert(offsetof(Reading, utf8) == 0 && sizeof(Reading) >= 4);
   std::memcpy(dst, &r, 4);
@@ -86,8 +86,9 @@ int first_high_byte(std::uint64_t high_bits) {
 
 // Copies the ASCII bytes from `from` on, up to the first other byte or `end`,
 // to `dst`; gives how many there were. While eight bytes are left they are
-// taken and stored eight at a time, so `dst` must have room for eight bytes
-// past any that are left.
+// read and stored eight at a time, the bytes after the run with them (what
+// comes next writes over them), so `dst` must have room for eight bytes from
+// any of those words.
 std::size_t copy_ascii(const Byte* from, const Byte* end, char* dst) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t n = 0;
@@ -174,10 +175,13 @@ Reading GbkReading::single(Byte b) {
 }
 
 // The reading of the pair at `at`, before `end`; a pair not known yet is
-// learnt together with the unknown pairs that follow it.
+// learnt together with the unknown pairs that follow it. A pair still
+// pending was gathered by a learning that ran out of memory: it is asked on
+// its own.
 Reading GbkReading::pair(const Byte* at, const Byte* end) {
   Reading& r = pair_slot(at);
   if (r.kind == Reading::kUnknown) learn_pairs(at, end);
+  if (r.kind == Reading::kPending) r = ask(at, 2);
   return r;
 }
 
