@@ -82,17 +82,17 @@ std::string converted_in_one_run(std::string_view gbk) {
   return out;
 }
 
-// Texts of GBK-ish pieces: ASCII (NUL among it), two-byte characters whose
+// Texts of GBK-ish chunks: ASCII (NUL among it), two-byte characters whose
 // second byte is drawn from the whole range (so some are no character),
 // lone lead bytes, 0x80 and 0xFF, and now and then a lead byte at the end.
-std::string random_gbkish(std::mt19937& rng, std::size_t pieces) {
+std::string random_gbkish(std::mt19937& rng, std::size_t chunks) {
   std::uniform_int_distribution<int> kind(0, 9);
   std::uniform_int_distribution<int> ascii(0, 0x7F);
   std::uniform_int_distribution<int> lead(0x81, 0xFE);
   std::uniform_int_distribution<int> any_trail(0x00, 0xFF);
   std::uniform_int_distribution<int> trail(0x40, 0xFE);
   std::string s;
-  for (std::size_t i = 0; i < pieces; ++i) {
+  for (std::size_t i = 0; i < chunks; ++i) {
     switch (kind(rng)) {
       case 0:
       case 1:
@@ -130,13 +130,13 @@ std::string random_gbkish(std::mt19937& rng, std::size_t pieces) {
 TEST(Console, ShowsRandomGbkAsTheConverterDoesInOneRun) {
   std::mt19937 rng(20261226);
   for (int round = 0; round < 3000; ++round) {
-    const std::size_t pieces = round % 100 == 0 ? 2000 : std::uniform_int_distribution<std::size_t>(0, 40)(rng);
-    const std::string gbk = random_gbkish(rng, pieces);
+    const std::size_t chunks = round % 100 == 0 ? 2000 : std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+    const std::string gbk = random_gbkish(rng, chunks);
     ASSERT_EQ(shown(gbk), converted_in_one_run(gbk)) << "round " << round << ", " << gbk.size() << " bytes";
   }
 }
 
-TEST(Console, ShowsATextCutIntoPiecesAsEachPieceOnItsOwn) {
+TEST(Console, ShowsATextCutIntoChunksAsEachChunkOnItsOwn) {
   std::mt19937 rng(7);
   for (int round = 0; round < 300; ++round) {
     const std::string gbk = random_gbkish(rng, 30);
@@ -144,10 +144,10 @@ TEST(Console, ShowsATextCutIntoPiecesAsEachPieceOnItsOwn) {
     std::string expected;
     for (std::size_t from = 0; from < gbk.size();) {
       const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 9)(rng);
-      const std::string_view piece = std::string_view(gbk).substr(from, n);
-      console.text(as_bytes(piece));
-      expected += converted_in_one_run(piece);
-      from += piece.size();
+      const std::string_view chunk = std::string_view(gbk).substr(from, n);
+      console.text(as_bytes(chunk));
+      expected += converted_in_one_run(chunk);
+      from += chunk.size();
     }
     ASSERT_EQ(console.captured(), expected) << "round " << round;
   }
