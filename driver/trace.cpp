@@ -51,10 +51,10 @@ void print_keys(platform::Console& console, const std::vector<std::string>& keys
   }
 }
 
-std::string joined(const std::vector<std::string>& keys) {
-  std::string all;
-  for (const std::string& key : keys) all += key;
-  return all;
+// The keys one after another, as a string that joins them holds them; each
+// is written as it stands, without the joined copy.
+void print_joined(platform::Console& console, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) console.label(key);
 }
 
 void print_problem_keys(platform::Console& console, const SentenceLookup& lookup) {
@@ -66,9 +66,9 @@ void print_problem_keys(platform::Console& console, const SentenceLookup& lookup
   console.label("---字符串str0i0中数组v07i有问题的句字查询键值--：");
   print_keys(console, lookup.v07i, "--");
   console.label("-----v07有问题的句字查询键值存入到字符串str007中--：");
-  console.label(joined(lookup.v07));
+  print_joined(console, lookup.v07);
   console.label("-----字符串str0i0中v07i有问题的句字查询键值存入到字符串str007i中---：");
-  console.label(joined(lookup.v07i));
+  print_joined(console, lookup.v07i);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void trace_query_numbers(platform::Console& console, const QueryNumbers& numbers
 void trace_lookup(platform::Console& console, const QueryNumbers& numbers, const SentenceLookup& lookup,
                   int n036) {
   const int sentences = keyed_sentences(numbers, n036);
-  for (int k = 2; k < sentences; ++k) console.label(query_digits(numbers, k).substr(0, 10));
+  for (int k = 2; k < sentences; ++k) console.label(std::string_view(query_digits(numbers, k)).substr(0, 10));
   console.label("--------------查得的句法字符串----：");
   console.label(lookup.syntax_all_fine);
   if (n036 < 2) return;

@@ -7,6 +7,11 @@
 // own labels are UTF-8 already and pass unchanged. Output is buffered and
 // handed on in whole characters, so no character is split across two writes.
 //
+// The converter and what it said of each character are kept once per process
+// and shared by every console: it is opened when a text first needs it, at
+// most once a run. The program traces from one thread; consoles on several
+// threads at once would have to guard that reading.
+//
 // Standard output that cannot be written (a reader that went away, a full
 // disk, a closed stream) is said once on standard error; the trace is then
 // dropped and the run goes on.
@@ -14,11 +19,7 @@
 // A console made by `in_memory` keeps what it would write, for tests.
 #pragma once
 
-#include <iconv.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,7 @@ class Console {
   ~Console();
 
   // A label or message of the program (UTF-8), written as it stands.
-  void label(std::string_view utf8);
+  void label(std::string_view utf8) { append(utf8); }
   // Text of the run (GBK), converted to UTF-8.
   void text(TextView gbk);
   // A decimal number, as "%d" writes it.
@@ -53,23 +54,25 @@ class Console {
 
  private:
   Console(int fd, bool keep);
-  void append(std::string_view utf8);
-  void convert(const char* from, std::size_t in_left, std::string& out);
+  // Standard output is handed on once this much is buffered.
+  static constexpr std::size_t kFlushAt = 4096;
+
+  // Adds `utf8` to what is held, handing it on once enough is buffered.
+  void append(std::string_view utf8) {
+    out_->append(utf8);
+    if (out_->size() >= flush_at_) flush();
+  }
+  // Where text goes: what is captured in memory, or what waits for standard
+  // output.
+  std::string& sink() { return keep_ ? captured_ : pending_; }
 
   int fd_;
   bool keep_;
   bool lost_ = false;
-  iconv_t from_gbk_;
   std::string pending_;
   std::string captured_;
-  // What each byte from 0x80 up, and each such byte with the one after it,
-  // stands for, as the converter said (0: not asked yet): 128 and 128 * 256
-  // entries, taken zeroed from the allocator when a text first needs them.
-  struct FreeTable {
-    void operator()(std::uint32_t* table) const { std::free(table); }
-  };
-  std::unique_ptr<std::uint32_t[], FreeTable> singles_;
-  std::unique_ptr<std::uint32_t[], FreeTable> pairs_;
+  std::string* out_;       // sink()
+  std::size_t flush_at_;   // kFlushAt on standard output; never in memory
 };
 
 // Which of the standard streams were closed when the program started.

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
 
@@ -50,6 +55,144 @@ const ConversionCase kConversions[] = {
     {"the empty text", "", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ConsoleConversionTest, ::testing::ValuesIn(kConversions));
+
+// The text converted by the C library's converter in one run, kept apart
+// from the console's own reading: a byte where the converter stops (one that
+// starts no character, or a character cut by the end of the text) shows as
+// U+FFFD, and the run goes on after it from the converter's initial state.
+std::string converted_in_one_run(std::string_view gbk) {
+  iconv_t cd = iconv_open("UTF-8", "GBK");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return "no converter";
+  std::string out(3 * gbk.size() + 4, '\0');  // a GBK byte shows as three bytes at most
+  char* in = const_cast<char*>(gbk.data());
+  std::size_t in_left = gbk.size();
+  char* dst = out.data();
+  std::size_t dst_left = out.size();
+  while (in_left > 0) {
+    if (iconv(cd, &in, &in_left, &dst, &dst_left) != static_cast<std::size_t>(-1)) continue;
+    if (errno != EILSEQ && errno != EINVAL) break;
+    for (const char c : std::string_view(kNotUnderstood)) *dst++ = c;
+    dst_left -= 3;
+    ++in;
+    --in_left;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  }
+  iconv_close(cd);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+// Texts of GBK-ish chunks: ASCII (NUL among it), two-byte characters whose
+// second byte is drawn from the whole range (so some are no character),
+// lone lead bytes, 0x80 and 0xFF, and now and then a lead byte at the end.
+std::string random_gbkish(std::mt19937& rng, std::size_t chunks) {
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_int_distribution<int> ascii(0, 0x7F);
+  std::uniform_int_distribution<int> lead(0x81, 0xFE);
+  std::uniform_int_distribution<int> any_trail(0x00, 0xFF);
+  std::uniform_int_distribution<int> trail(0x40, 0xFE);
+  std::string s;
+  for (std::size_t i = 0; i < chunks; ++i) {
+    switch (kind(rng)) {
+      case 0:
+      case 1:
+      case 2: {  // a run of ASCII, long enough at times to be read in words
+        const int n = std::uniform_int_distribution<int>(1, 20)(rng);
+        for (int k = 0; k < n; ++k) s.push_back(static_cast<char>(ascii(rng)));
+        break;
+      }
+      case 3:
+      case 4:
+      case 5:
+        s.push_back(static_cast<char>(lead(rng)));
+        s.push_back(static_cast<char>(trail(rng)));
+        break;
+      case 6:
+        s.push_back(static_cast<char>(lead(rng)));
+        s.push_back(static_cast<char>(any_trail(rng)));
+        break;
+      case 7:
+        s.push_back(static_cast<char>(lead(rng)));
+        break;
+      case 8:
+        s.push_back('\x80');
+        s.push_back('\xFF');
+        break;
+      default:
+        s.push_back('\0');
+        break;
+    }
+  }
+  if (std::bernoulli_distribution(0.3)(rng)) s.push_back(static_cast<char>(lead(rng)));
+  return s;
+}
+
+TEST(Console, ShowsRandomGbkAsTheConverterDoesInOneRun) {
+  std::mt19937 rng(20261226);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t chunks = round % 100 == 0 ? 2000 : std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+    const std::string gbk = random_gbkish(rng, chunks);
+    ASSERT_EQ(shown(gbk), converted_in_one_run(gbk)) << "round " << round << ", " << gbk.size() << " bytes";
+  }
+}
+
+TEST(Console, ShowsATextCutIntoChunksAsEachChunkOnItsOwn) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 300; ++round) {
+    const std::string gbk = random_gbkish(rng, 30);
+    Console console = Console::in_memory();
+    std::string expected;
+    for (std::size_t from = 0; from < gbk.size();) {
+      const std::size_t n = std::uniform_int_distribution<std::size_t>(0, 9)(rng);
+      const std::string_view chunk = std::string_view(gbk).substr(from, n);
+      console.text(as_bytes(chunk));
+      expected += converted_in_one_run(chunk);
+      from += chunk.size();
+    }
+    ASSERT_EQ(console.captured(), expected) << "round " << round;
+  }
+}
+
+const ConversionCase kMoreConversions[] = {
+    {"NUL passes", std::string("a\0b", 3), std::string("a\0b", 3)},
+    {"the euro sign then a byte that starts nothing", "\x80\xFF", std::string("€") + kNotUnderstood},
+    {"a lead byte before DEL: DEL stays", "\x81\x7F", std::string(kNotUnderstood) + "\x7F"},
+    {"a byte that starts nothing before a character", "\xFF\xCE\xD2", std::string(kNotUnderstood) + "我"},
+    {"eight ASCII bytes, then a character", "/n$ab/v$\xCE\xD2", "/n$ab/v$我"},
+    {"nine ASCII bytes, a character, sixteen more", "abcdefghi\xCE\xD2jklmnopqrstuvwxy",
+     "abcdefghi我jklmnopqrstuvwxy"},
+    {"a long run cut by a lead byte", "abcdefghijklmnop\xCE", std::string("abcdefghijklmnop") + kNotUnderstood},
+    {"three characters and nothing else", "\xCE\xD2\xB3\xD4\xA1\xA3", "我吃。"},
+};
+INSTANTIATE_TEST_SUITE_P(MoreCases, ConsoleConversionTest, ::testing::ValuesIn(kMoreConversions));
+
+TEST(Console, WritesNumbersAsPrintfDoes) {
+  const auto printed = [](long long v) {
+    char buffer[32];
+    const int n = std::snprintf(buffer, sizeof buffer, "%lld", v);
+    return std::string(buffer, static_cast<std::size_t>(n));
+  };
+  const auto written = [](long long v) {
+    Console console = Console::in_memory();
+    console.number(v);
+    return console.captured();
+  };
+  const std::vector<std::pair<long long, std::string>> cases = {
+      {0, "0"},
+      {-1, "-1"},
+      {9, "9"},
+      {10, "10"},
+      {-100, "-100"},
+      {std::numeric_limits<long long>::max(), "9223372036854775807"},
+      {std::numeric_limits<long long>::min(), "-9223372036854775808"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(written(value), text) << value;
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 2000; ++i) {
+    const long long v = static_cast<long long>(rng()) >> std::uniform_int_distribution<int>(0, 62)(rng);
+    ASSERT_EQ(written(v), printed(v)) << v;
+  }
+}
 
 TEST(Console, ACutCharacterDoesNotReachIntoTheNextOutput) {
   Console console = Console::in_memory();
