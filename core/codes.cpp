@@ -106,6 +106,7 @@ std::vector<int> per_interval(std::span<const int> pos, std::span<const int> bou
     sorted = copy;
   }
   std::vector<int> out(bounds.size(), 0);
+  if (sorted.empty()) return out;
   int lo = 0;
   for (std::size_t t = 0; t < bounds.size(); ++t) {
     out[t] = std::min(count_between(sorted, lo, bounds[t]), cap);
@@ -115,10 +116,8 @@ std::vector<int> per_interval(std::span<const int> pos, std::span<const int> bou
 }
 
 // 1 for every token on the end list, else 0.
-std::vector<int> flags_of(const PositionSet& ends, std::span<const int> tokens) {
-  std::vector<int> flags(tokens.size(), 0);
-  for (std::size_t t = 0; t < tokens.size(); ++t) flags[t] = ends.contains(tokens[t]) ? 1 : 0;
-  return flags;
+std::vector<int> flags_of(std::span<const int> ends, std::span<const int> tokens) {
+  return mark_at_hits(ends, tokens, kOne);
 }
 
 }  // namespace
@@ -200,7 +199,7 @@ std::vector<int> flag_per_interval(std::span<const int> pos, std::span<const int
 std::vector<int> flag_positions_in_list(std::span<const int> ends, std::span<const int> tokens,
                                         TextView text) {
   if (ends.empty() || text.empty() || tokens.empty()) return {};
-  std::vector<int> flags = flags_of(PositionSet(ends), tokens);
+  std::vector<int> flags = flags_of(ends, tokens);
   flags.back() = 1;
   return flags;
 }
@@ -208,8 +207,7 @@ std::vector<int> flag_positions_in_list(std::span<const int> ends, std::span<con
 std::vector<int> flag_positions_in_single_list(std::span<const int> ends,
                                                std::span<const int> tokens) {
   if (tokens.empty()) return {};
-  const PositionSet first_end(ends.first(std::min<std::size_t>(ends.size(), 1)));
-  std::vector<int> flags = flags_of(first_end, tokens);
+  std::vector<int> flags = flags_of(ends.first(std::min<std::size_t>(ends.size(), 1)), tokens);
   if (flags.size() >= 2) flags.back() = 1;
   return flags;
 }

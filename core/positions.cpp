@@ -141,6 +141,7 @@ int filter_positions_count(std::span<const int> src, std::span<const int> aux, i
 
 Positions keep_positive(std::span<const int> list) {
   Positions out;
+  out.reserve(list.size());
   std::copy_if(list.begin(), list.end(), std::back_inserter(out), [](int x) { return x >= 1; });
   return out;
 }

@@ -140,6 +140,7 @@ void fine_string(std::span<const int> prz036, int n036, const FamilyLists& famil
   int extra = 0;
   std::string_view last;
   s.reserve(prz036.size() + 1);
+  strings.fine_extra_total.reserve(sentences);
   for (std::size_t i = 0; i < prz036.size(); ++i) {
     last = texts.next(prz036[i]);
     s += last;
@@ -160,6 +161,10 @@ void fine_string(std::span<const int> prz036, int n036, const FamilyLists& famil
 void sentence_arrays(PosStrings& strings) {
   const std::vector<int>& ends = strings.coarse_ends;
   const std::vector<int>& total = strings.fine_extra_total;
+  strings.l036.reserve(total.size());
+  strings.lin0.reserve(total.size());
+  strings.l0i0.reserve(total.size());
+  strings.ri036r.reserve(total.size());
   for (std::size_t k = 0; k < total.size(); ++k) {
     const int length = k == 0 ? ends[0] : ends[k] - ends[k - 1];
     const int extra = k == 0 ? total[0] : total[k] - total[k - 1];

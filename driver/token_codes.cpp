@@ -95,6 +95,7 @@ TokenCodes code_tokens(TextView skeleton, const SkeletonLists& lists, const Fami
   codes.tok_pos = gather_tokens(lists, families, period_pos);
   codes.prz036 = pos_code_array(skeleton, lists, families, period_pos, codes.tok_pos);
   codes.sentence_end_flags = sentence_end_flags(skeleton, period_pos, codes.tok_pos);
+  codes.rr036r.reserve(period_pos.size() + 1);
   for (std::size_t t = 0; t < codes.sentence_end_flags.size(); ++t) {
     if (codes.sentence_end_flags[t] == 1) codes.rr036r.push_back(static_cast<int>(t));
   }
