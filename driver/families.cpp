@@ -181,6 +181,22 @@ constexpr auto kFineTagRows = [] {
   return rows;
 }();
 
+// Per family, where its finer tags stand in the fine-tag table (none for a
+// family without finer tags).
+constexpr auto kFineTagsOf = [] {
+  std::array<RowRange, std::size(kFamilies)> ranges{};
+  for (std::size_t f = 0; f < ranges.size(); ++f) {
+    for (std::size_t t = 0; t < std::size(kFineTags); ++t) {
+      if (kFineTags[t].family != kFamilies[f].letter) continue;
+      scan::detail::require(ranges[f].count == 0 || ranges[f].first + ranges[f].count == t,
+                            "the finer tags of one family must stand together");
+      if (ranges[f].count == 0) ranges[f].first = static_cast<std::uint16_t>(t);
+      ++ranges[f].count;
+    }
+  }
+  return ranges;
+}();
+
 constexpr RowRange kWhRows = rows_of("find_wh");
 constexpr RowRange kWbRows = rows_of("find_wb");
 
@@ -281,28 +297,35 @@ FamilyLists select_families(TextView skeleton) {
   // A selection keeps the letters that are in no inner-letter list; its count
   // is the number it keeps (a letter two inner lists hold, such as the "n" of
   // "ulian", goes once).
+  // A family without letters keeps none, whatever its inner lists hold.
   for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
     const FamilyRows& at = kFamilyRows[f];
+    const Positions& letters = single_list(rows, at.letters);
+    if (letters.empty()) continue;
     union_of(at.inner, rows, parts, listed);
-    lists.*kFamilies[f].selection = remove_listed_positions(single_list(rows, at.letters), listed);
+    lists.*kFamilies[f].selection = remove_listed_positions(letters, listed);
   }
-  lists.wh_pos = single_list(rows, kWhRows);
-  lists.wb_pos = single_list(rows, kWbRows);
 
-  for (const Family& family : kFamilies) {
+  for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
+    const Family& family = kFamilies[f];
     if (family.fine == nullptr) continue;
     // The codes are guarded by the skeleton: an empty one leaves every fine
     // code 0.
     CodeTotal fine(lists.*family.selection, 0);
-    for (std::size_t t = 0; t < std::size(kFineTags); ++t) {
-      const FineTag& tag = kFineTags[t];
-      if (tag.family != family.letter || skeleton.empty()) continue;
+    const RowRange tags = skeleton.empty() ? RowRange{} : kFineTagsOf[f];
+    for (std::size_t t = tags.first; t < std::size_t{tags.first} + tags.count; ++t) {
       const FineTagRows& at = kFineTagRows[t];
+      // A tag that does not stand in the skeleton adds no code.
+      const Positions& tag_list = single_list(rows, at.tag);
+      if (tag_list.empty()) continue;
       union_of(at.longer, rows, parts, listed);
-      fine.add_marks(remove_listed_positions(single_list(rows, at.tag), listed), tag.code);
+      fine.add_marks(remove_listed_positions(tag_list, listed), kFineTags[t].code);
     }
     lists.*family.fine = std::move(fine).take();
   }
+  // The step reads no row after this: wh and wb take theirs as they are.
+  lists.wh_pos = std::move(rows[kWhRows.first]);
+  lists.wb_pos = std::move(rows[kWbRows.first]);
   return lists;
 }
 
