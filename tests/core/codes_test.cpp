@@ -228,7 +228,7 @@ TEST(CodeTotal, AsTheSumOfPlainCodeVectors) {
     const std::size_t rows = random.below(12);
     for (std::size_t r = 0; r < rows; ++r) {
       if (random.below(5) == 0) {
-        const Positions vector = random.list();
+        const Vector vector = random.codes();
         total.add(vector);
         for (std::size_t t = 0; t < expected.size() && t < vector.size(); ++t) expected[t] += vector[t];
         continue;

@@ -35,6 +35,13 @@ class RandomPositions {
   // A value for a code: small, negative or zero.
   int code() { return std::uniform_int_distribution<int>(-20, 120)(rng_); }
 
+  // A code vector of 0 to 40 codes.
+  std::vector<int> codes() {
+    std::vector<int> out(std::uniform_int_distribution<std::size_t>(0, 40)(rng_));
+    for (int& x : out) x = code();
+    return out;
+  }
+
   std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
 
  private:
