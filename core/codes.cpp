@@ -95,22 +95,41 @@ int count_between(std::span<const int> sorted, int lo, int hi) {
   return static_cast<int>(last - first);
 }
 
-// Per sentence, the number of pattern entries inside it, capped at `cap`. An
-// ascending pattern list is searched as it is, others in a sorted copy.
-std::vector<int> per_interval(std::span<const int> pos, std::span<const int> bounds, int cap) {
-  std::vector<int> copy;
-  std::span<const int> sorted = pos;
-  if (!ascending(pos)) {
-    copy.assign(pos.begin(), pos.end());
-    std::sort(copy.begin(), copy.end());
-    sorted = copy;
+// Per sentence, the number of entries of the sorted pattern list inside it,
+// capped at `cap`, into `out` (all 0). Sentences that follow one another
+// from 0 on are walked along the list, entry by entry, up to its last one;
+// others are searched.
+void count_per_interval(std::span<const int> sorted, std::span<const int> bounds, int cap, std::vector<int>& out) {
+  if (bounds.front() >= 0 && ascending(bounds)) {
+    std::size_t i = 0;
+    int lo = 0;
+    for (std::size_t t = 0; t < bounds.size() && i < sorted.size(); ++t) {
+      while (i < sorted.size() && sorted[i] <= lo) ++i;
+      const std::size_t first = i;
+      while (i < sorted.size() && sorted[i] < bounds[t]) ++i;
+      out[t] = std::min(static_cast<int>(i - first), cap);
+      lo = bounds[t];
+    }
+    return;
   }
-  std::vector<int> out(bounds.size(), 0);
-  if (sorted.empty()) return out;
   int lo = 0;
   for (std::size_t t = 0; t < bounds.size(); ++t) {
     out[t] = std::min(count_between(sorted, lo, bounds[t]), cap);
     lo = bounds[t];
+  }
+}
+
+// Per sentence, the number of pattern entries inside it, capped at `cap`. An
+// ascending pattern list is taken as it is, others as a sorted copy.
+std::vector<int> per_interval(std::span<const int> pos, std::span<const int> bounds, int cap) {
+  std::vector<int> out(bounds.size(), 0);
+  if (pos.empty() || bounds.empty()) return out;
+  if (ascending(pos)) {
+    count_per_interval(pos, bounds, cap, out);
+  } else {
+    std::vector<int> sorted(pos.begin(), pos.end());
+    std::sort(sorted.begin(), sorted.end());
+    count_per_interval(sorted, bounds, cap, out);
   }
   return out;
 }
