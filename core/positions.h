@@ -47,7 +47,8 @@ Positions sorted_union(std::span<const int> a, std::span<const int> b);
 // goes; a list kept for the next union lends it its storage): the list that
 // folding `sorted_union` over them from the first gives. No non-empty list
 // gives no list, a single one comes as it was, two or more give every entry of
-// every list, ascending. Ascending lists are merged pairwise, level by level, in place of a sort.
+// every list, ascending. Ascending lists are merged pairwise, level by level,
+// in place of a sort.
 void sorted_union_of(std::span<const std::span<const int>> lists, Positions& out);
 
 // The position difference: the entries of `s` that are not in `v`, in their

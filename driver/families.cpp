@@ -232,7 +232,8 @@ constexpr auto kFamilyByCode = [] {
   std::array<std::int16_t, kMaxFamilyCode + 1> by_code{};
   by_code.fill(-1);
   for (std::size_t f = std::size(kFamilies); f-- > 0;) {
-    if (kFamilies[f].pos_code >= 0) by_code[static_cast<std::size_t>(kFamilies[f].pos_code)] = static_cast<std::int16_t>(f);
+    const int code = kFamilies[f].pos_code;
+    if (code >= 0) by_code[static_cast<std::size_t>(code)] = static_cast<std::int16_t>(f);
   }
   return by_code;
 }();
@@ -251,7 +252,8 @@ constexpr auto kFineTagByCode = [] {
   for (auto& row : by_code) row.fill(-1);
   for (std::size_t t = std::size(kFineTags); t-- > 0;) {
     const FineTag& tag = kFineTags[t];
-    if (tag.code >= 0) by_code[static_cast<unsigned char>(tag.family)][static_cast<std::size_t>(tag.code)] = static_cast<std::int16_t>(t);
+    if (tag.code < 0) continue;
+    by_code[static_cast<unsigned char>(tag.family)][static_cast<std::size_t>(tag.code)] = static_cast<std::int16_t>(t);
   }
   return by_code;
 }();

@@ -293,7 +293,8 @@ TEST(IntervalDigitsAndFlags, AsPlainCountsAndSearchesGive) {
     Vector flag;
     for (std::size_t t = 0; t < bounds.size(); ++t) {
       const int lo = t == 0 ? 0 : bounds[t - 1];
-      const int n = static_cast<int>(std::count_if(pos.begin(), pos.end(), [&](int x) { return lo < x && x < bounds[t]; }));
+      const int hi = bounds[t];
+      const int n = static_cast<int>(std::count_if(pos.begin(), pos.end(), [&](int x) { return lo < x && x < hi; }));
       tally.push_back(std::min(n, 9));
       flag.push_back(std::min(n, 1));
     }
