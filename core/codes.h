@@ -56,7 +56,8 @@ std::vector<int> mark_100_or_99_at_hits(std::span<const int> pos, std::span<cons
 // `add_code_vector` of every `mark_*` result into a vector of sel.size()
 // `start`s. The base list's order is looked at once: along an ascending base
 // list an ascending pattern list is walked with doubling steps, so that a
-// pattern of a few entries reads few base entries.
+// pattern of a few entries reads few base entries. The total reads the base
+// list where it stands: the list must outlive it.
 class CodeTotal {
  public:
   CodeTotal(std::span<const int> sel, int start);
