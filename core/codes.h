@@ -16,6 +16,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/text.h"
@@ -45,8 +46,36 @@ std::vector<int> mark_nine_at_hits(std::span<const int> pos, std::span<const int
 
 // 100 at a hit, 99 at a miss (the sentence-end marks); no result for an empty
 // text.
+inline constexpr int kSentenceEndHit = 100;
+inline constexpr int kSentenceEndMiss = 99;
 std::vector<int> mark_100_or_99_at_hits(std::span<const int> pos, std::span<const int> sel,
                                         TextView text);
+
+// The sum of many code vectors along one base list `sel`, added where each
+// vector has its entries without making the vector: the same entries as
+// `add_code_vector` of every `mark_*` result into a vector of sel.size()
+// `start`s. The base list's order is looked at once: along an ascending base
+// list an ascending pattern list is walked with doubling steps, so that a
+// pattern of a few entries reads few base entries. The total reads the base
+// list where it stands: the list must outlive it.
+class CodeTotal {
+ public:
+  CodeTotal(std::span<const int> sel, int start);
+
+  // Adds `hit` at every hit of `pos` and `miss` at every miss.
+  void add_marks(std::span<const int> pos, int hit, int miss = 0);
+
+  // Adds a code vector, as `add_code_vector` does.
+  void add(std::span<const int> vector);
+
+  const std::vector<int>& values() const { return sum_; }
+  std::vector<int> take() && { return std::move(sum_); }
+
+ private:
+  std::span<const int> sel_;
+  bool ascending_;
+  std::vector<int> sum_;
+};
 
 // At the h-th hit (from 0) values[h], at a miss 0: the values are taken in
 // order, one per hit. A hit with no value left gets 0. No result for an empty

@@ -1,9 +1,11 @@
 // Operations that combine position lists: the merge and sort behind the sorted
 // union, the position difference, the filtered copy and the positive filter.
 //
-// Every operation takes its lists as read-only spans and returns a new list;
-// an empty result is "no list". Nothing is kept between calls, and each
-// operation owns whatever scratch it needs.
+// Every operation takes its lists as read-only spans and returns a new list
+// (or, for the union of many lists, fills one the caller keeps for reuse); an
+// empty result is "no list". Nothing is kept between calls, and each
+// operation owns whatever scratch it needs. Lists that are already ascending,
+// the usual case, are walked side by side instead of being sorted.
 #pragma once
 
 #include <span>
@@ -40,6 +42,14 @@ void sort_positions(std::span<int> list);
 // standing twice. When one operand is empty the result is the other one as it
 // came (unsorted if it was); when both are, no list.
 Positions sorted_union(std::span<const int> a, std::span<const int> b);
+
+// The sorted union of many lists at once, written into `out` (whatever it held
+// goes; a list kept for the next union lends it its storage): the list that
+// folding `sorted_union` over them from the first gives. No non-empty list
+// gives no list, a single one comes as it was, two or more give every entry of
+// every list, ascending. Ascending lists are merged pairwise, level by level,
+// in place of a sort.
+void sorted_union_of(std::span<const std::span<const int>> lists, Positions& out);
 
 // The position difference: the entries of `s` that are not in `v`, in their
 // order (every entry equal to some entry of `v` goes, however often it

@@ -4,7 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/codes.h"
 #include "core/positions.h"
@@ -178,6 +181,22 @@ constexpr auto kFineTagRows = [] {
   return rows;
 }();
 
+// Per family, where its finer tags stand in the fine-tag table (none for a
+// family without finer tags).
+constexpr auto kFineTagsOf = [] {
+  std::array<RowRange, std::size(kFamilies)> ranges{};
+  for (std::size_t f = 0; f < ranges.size(); ++f) {
+    for (std::size_t t = 0; t < std::size(kFineTags); ++t) {
+      if (kFineTags[t].family != kFamilies[f].letter) continue;
+      scan::detail::require(ranges[f].count == 0 || ranges[f].first + ranges[f].count == t,
+                            "the finer tags of one family must stand together");
+      if (ranges[f].count == 0) ranges[f].first = static_cast<std::uint16_t>(t);
+      ++ranges[f].count;
+    }
+  }
+  return ranges;
+}();
+
 constexpr RowRange kWhRows = rows_of("find_wh");
 constexpr RowRange kWbRows = rows_of("find_wb");
 
@@ -187,17 +206,57 @@ using RowLists = std::array<Positions, kRowCount>;
 // The list of a finder of one row.
 const Positions& single_list(const RowLists& lists, RowRange range) { return lists[range.first]; }
 
-// The sorted union of the lists of every range named.
+// The sorted union of the lists of every range named, written into `all`;
+// `parts` is scratch for the lists taken. Both keep their storage from one
+// union to the next.
 template <std::size_t N>
-Positions union_of(const std::array<RowRange, N>& ranges, const RowLists& lists) {
-  Positions all;
+void union_of(const std::array<RowRange, N>& ranges, const RowLists& lists,
+              std::vector<std::span<const int>>& parts, Positions& all) {
+  parts.clear();
   for (const RowRange range : ranges) {
-    for (std::size_t r = range.first; r < std::size_t{range.first} + range.count; ++r) {
-      all = sorted_union(all, lists[r]);
-    }
+    for (std::size_t r = range.first; r < std::size_t{range.first} + range.count; ++r) parts.emplace_back(lists[r]);
   }
-  return all;
+  sorted_union_of(parts, all);
 }
+
+// The highest POS code of a family.
+constexpr std::size_t kMaxFamilyCode = [] {
+  int highest = 0;
+  for (const Family& f : kFamilies) highest = std::max(highest, f.pos_code);
+  return static_cast<std::size_t>(highest);
+}();
+
+// Per POS code, the family that has it (-1 for none; the first of the table
+// when two would), so that a token finds its family at once.
+constexpr auto kFamilyByCode = [] {
+  std::array<std::int16_t, kMaxFamilyCode + 1> by_code{};
+  by_code.fill(-1);
+  for (std::size_t f = std::size(kFamilies); f-- > 0;) {
+    const int code = kFamilies[f].pos_code;
+    if (code >= 0) by_code[static_cast<std::size_t>(code)] = static_cast<std::int16_t>(f);
+  }
+  return by_code;
+}();
+
+// The highest code of a finer tag.
+constexpr std::size_t kMaxFineCode = [] {
+  int highest = 0;
+  for (const FineTag& tag : kFineTags) highest = std::max(highest, tag.code);
+  return static_cast<std::size_t>(highest);
+}();
+
+// Per family letter and fine code, the finer tag that has it (-1 for none);
+// the first of the table when two would.
+constexpr auto kFineTagByCode = [] {
+  std::array<std::array<std::int16_t, kMaxFineCode + 1>, 256> by_code{};
+  for (auto& row : by_code) row.fill(-1);
+  for (std::size_t t = std::size(kFineTags); t-- > 0;) {
+    const FineTag& tag = kFineTags[t];
+    if (tag.code < 0) continue;
+    by_code[static_cast<unsigned char>(tag.family)][static_cast<std::size_t>(tag.code)] = static_cast<std::int16_t>(t);
+  }
+  return by_code;
+}();
 
 }  // namespace
 
@@ -217,16 +276,15 @@ std::span<const PositionFinder> family_row_finders() {
 }
 
 const Family* family_with_code(int pos_code) {
-  const auto* found = std::find_if(std::begin(kFamilies), std::end(kFamilies),
-                                   [pos_code](const Family& f) { return f.pos_code == pos_code; });
-  return found == std::end(kFamilies) ? nullptr : found;
+  if (pos_code < 0 || static_cast<std::size_t>(pos_code) > kMaxFamilyCode) return nullptr;
+  const int f = kFamilyByCode[static_cast<std::size_t>(pos_code)];
+  return f < 0 ? nullptr : &kFamilies[f];
 }
 
 std::string_view spelled_fine_tag(char family, int code) {
-  const auto* found = std::find_if(std::begin(kFineTags), std::end(kFineTags), [&](const FineTag& t) {
-    return t.family == family && t.code == code;
-  });
-  return found == std::end(kFineTags) ? std::string_view{} : found->spelled;
+  if (code < 0 || static_cast<std::size_t>(code) > kMaxFineCode) return {};
+  const int t = kFineTagByCode[static_cast<unsigned char>(family)][static_cast<std::size_t>(code)];
+  return t < 0 ? std::string_view{} : kFineTags[t].spelled;
 }
 
 FamilyLists select_families(TextView skeleton) {
@@ -235,30 +293,41 @@ FamilyLists select_families(TextView skeleton) {
   RowLists rows;
   kSkeletonRows.find_all(skeleton, rows);
 
+  std::vector<std::span<const int>> parts;
+  Positions listed;
+
   // A selection keeps the letters that are in no inner-letter list; its count
   // is the number it keeps (a letter two inner lists hold, such as the "n" of
   // "ulian", goes once).
+  // A family without letters keeps none, whatever its inner lists hold.
   for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
     const FamilyRows& at = kFamilyRows[f];
-    lists.*kFamilies[f].selection = remove_listed_positions(single_list(rows, at.letters), union_of(at.inner, rows));
+    const Positions& letters = single_list(rows, at.letters);
+    if (letters.empty()) continue;
+    union_of(at.inner, rows, parts, listed);
+    lists.*kFamilies[f].selection = remove_listed_positions(letters, listed);
   }
-  lists.wh_pos = single_list(rows, kWhRows);
-  lists.wb_pos = single_list(rows, kWbRows);
 
-  for (const Family& family : kFamilies) {
+  for (std::size_t f = 0; f < std::size(kFamilies); ++f) {
+    const Family& family = kFamilies[f];
     if (family.fine == nullptr) continue;
-    const Positions& selection = lists.*family.selection;
-    std::vector<int>& fine = lists.*family.fine;
-    fine.assign(selection.size(), 0);
-    for (std::size_t t = 0; t < std::size(kFineTags); ++t) {
-      const FineTag& tag = kFineTags[t];
-      if (tag.family != family.letter) continue;
+    // The codes are guarded by the skeleton: an empty one leaves every fine
+    // code 0.
+    CodeTotal fine(lists.*family.selection, 0);
+    const RowRange tags = skeleton.empty() ? RowRange{} : kFineTagsOf[f];
+    for (std::size_t t = tags.first; t < std::size_t{tags.first} + tags.count; ++t) {
       const FineTagRows& at = kFineTagRows[t];
-      const Positions tag_list = remove_listed_positions(single_list(rows, at.tag), union_of(at.longer, rows));
-      const std::vector<int> codes = mark_code_at_hits_text(tag_list, selection, skeleton, tag.code);
-      add_code_vector(fine, codes);
+      // A tag that does not stand in the skeleton adds no code.
+      const Positions& tag_list = single_list(rows, at.tag);
+      if (tag_list.empty()) continue;
+      union_of(at.longer, rows, parts, listed);
+      fine.add_marks(remove_listed_positions(tag_list, listed), kFineTags[t].code);
     }
+    lists.*family.fine = std::move(fine).take();
   }
+  // The step reads no row after this: wh and wb take theirs as they are.
+  lists.wh_pos = std::move(rows[kWhRows.first]);
+  lists.wb_pos = std::move(rows[kWbRows.first]);
   return lists;
 }
 

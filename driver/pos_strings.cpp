@@ -50,11 +50,25 @@ constexpr int letter_code(int value) {
   return value;
 }
 
+// Per code, its row of the letter table (-1 for a code without one), so that
+// every token finds its letter at once.
+constexpr auto kLetterRows = [] {
+  std::array<int, kLetterCodes> rows{};
+  rows.fill(-1);
+  for (std::size_t r = 0; r < std::size(kLetters); ++r) {
+    const int code = kLetters[r].code;
+    if (code >= 0 && code < kLetterCodes && rows[static_cast<std::size_t>(code)] < 0) {
+      rows[static_cast<std::size_t>(code)] = static_cast<int>(r);
+    }
+  }
+  return rows;
+}();
+
 const Letter* letter_of(int value) {
   const int code = letter_code(value);
-  const auto* found = std::find_if(std::begin(kLetters), std::end(kLetters),
-                                   [code](const Letter& l) { return l.code == code; });
-  return found == std::end(kLetters) ? nullptr : found;
+  if (code < 0 || code >= kLetterCodes) return nullptr;
+  const int row = kLetterRows[static_cast<std::size_t>(code)];
+  return row < 0 ? nullptr : &kLetters[row];
 }
 
 // A first token whose value has no letter has no character before it to
@@ -63,10 +77,14 @@ constexpr char kFirstWithoutLetter = '@';
 // In the fine string a value without a letter is written as the end mark.
 constexpr char kFineWithoutLetter = '#';
 
+// One character of static storage as a text.
+std::string_view one_character(const char& c) { return {&c, 1}; }
+
 // One character per token; a value without a letter repeats the character
 // before it. Then the last character once more.
 std::string coarse_string(std::span<const int> values) {
   std::string s;
+  s.reserve(values.size() + 1);
   for (const int value : values) {
     const Letter* letter = letter_of(value);
     if (letter != nullptr) {
@@ -85,7 +103,9 @@ class FineTexts {
  public:
   explicit FineTexts(const FamilyLists& lists) : lists_(lists) {}
 
-  std::string next(int value) {
+  // The text lives as long as the program: a spelled tag or one character of
+  // the tables.
+  std::string_view next(int value) {
     const int code = letter_code(value);
     const Family* family = code < kLetterCodes - 1 ? family_with_code(code) : nullptr;
     if (family != nullptr && family->fine != nullptr) {
@@ -96,10 +116,10 @@ class FineTexts {
       const int fine_code = counter < fine.size() ? fine[counter] : 0;
       ++counter;
       const std::string_view spelled = spelled_fine_tag(family->letter, fine_code);
-      return spelled.empty() ? std::string(1, family->letter) : std::string(spelled);
+      return spelled.empty() ? one_character(family->letter) : spelled;
     }
     const Letter* letter = letter_of(value);
-    return std::string(1, letter != nullptr ? letter->fine : kFineWithoutLetter);
+    return one_character(letter != nullptr ? letter->fine : kFineWithoutLetter);
   }
 
  private:
@@ -118,7 +138,9 @@ void fine_string(std::span<const int> prz036, int n036, const FamilyLists& famil
   const std::size_t sentences = std::min(static_cast<std::size_t>(std::max(n036, 0)), ends.size());
   std::size_t k = 0;
   int extra = 0;
-  std::string last;
+  std::string_view last;
+  s.reserve(prz036.size() + 1);
+  strings.fine_extra_total.reserve(sentences);
   for (std::size_t i = 0; i < prz036.size(); ++i) {
     last = texts.next(prz036[i]);
     s += last;
@@ -139,6 +161,10 @@ void fine_string(std::span<const int> prz036, int n036, const FamilyLists& famil
 void sentence_arrays(PosStrings& strings) {
   const std::vector<int>& ends = strings.coarse_ends;
   const std::vector<int>& total = strings.fine_extra_total;
+  strings.l036.reserve(total.size());
+  strings.lin0.reserve(total.size());
+  strings.l0i0.reserve(total.size());
+  strings.ri036r.reserve(total.size());
   for (std::size_t k = 0; k < total.size(); ++k) {
     const int length = k == 0 ? ends[0] : ends[k] - ends[k - 1];
     const int extra = k == 0 ? total[0] : total[k] - total[k - 1];

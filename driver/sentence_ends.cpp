@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -205,15 +206,18 @@ SentenceEnds find_sentence_ends(TextView skeleton, std::span<const int> slash_po
   for (const Difference& row : kDifferences) {
     lists.*row.list = remove_listed_positions(lists.*row.from, lists.*row.less);
   }
+  Positions joined;
   for (std::size_t i = 0; i < std::size(kGapEnds); ++i) {
     const auto& at = kGapEndRows[i];
-    const Positions tagged = sorted_union(rows[at[1]], sorted_union(rows[at[2]], rows[at[3]]));
-    lists.*kGapEnds[i].list = remove_listed_positions(rows[at[0]], tagged);
+    const std::span<const int> after_tags[] = {rows[at[1]], rows[at[2]], rows[at[3]]};
+    sorted_union_of(after_tags, joined);
+    lists.*kGapEnds[i].list = remove_listed_positions(rows[at[0]], joined);
   }
   lists.tail_pos = append_last_plus_13(slash_pos, {});
 
-  Positions found = keep_positive(sorted_union(
-      sorted_union(lists.long_gap_end_pos, lists.short_gap_end_pos), lists.clause_end_pos));
+  const std::span<const int> end_lists[] = {lists.long_gap_end_pos, lists.short_gap_end_pos, lists.clause_end_pos};
+  sorted_union_of(end_lists, joined);
+  Positions found = keep_positive(joined);
   // An end before the first "/" (a text that opens with a line end and a gap)
   // would make a sentence without tokens.
   if (!slash_pos.empty()) {

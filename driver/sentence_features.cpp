@@ -1,7 +1,10 @@
 #include "driver/sentence_features.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "core/codes.h"
 
@@ -34,6 +37,10 @@ constexpr EndType kEndTypes[] = {
     {&SentenceFeatures::end_type2, 8, &SkeletonLists::wly_long_pos},
     {&SentenceFeatures::end_type2, 9, &SkeletonLists::wfy_long_pos},
 };
+
+// The end-type digits, each the total of its rows.
+constexpr std::vector<int> SentenceFeatures::*kEndTypeDigits[] = {&SentenceFeatures::end_type1,
+                                                                  &SentenceFeatures::end_type2};
 
 enum class QueryNumber { a, b, c };
 enum class Digit { count, flag };
@@ -81,6 +88,13 @@ constexpr std::uint64_t place_value(int place) {
   return value;
 }
 
+// Per interval digit, the value of one at its place.
+constexpr auto kDigitUnits = [] {
+  std::array<std::uint64_t, kIntervalDigitCount> units{};
+  for (std::size_t d = 0; d < kIntervalDigitCount; ++d) units[d] = place_value(kIntervalDigits[d].place);
+  return units;
+}();
+
 constexpr std::uint64_t kLeadingOne = place_value(1);
 constexpr std::uint64_t kSpanUnit = place_value(4);        // digits 2 to 4 of b
 constexpr std::uint64_t kEndType1Unit = place_value(5);    // digit 5 of b
@@ -105,13 +119,14 @@ std::vector<int> slashes_before_ends(std::span<const int> slash_pos, std::span<c
 SentenceFeatures find_sentence_features(TextView skeleton, const SkeletonLists& lists,
                                         std::span<const int> period_pos) {
   SentenceFeatures features;
-  const std::size_t sentences = period_pos.size();
 
-  features.end_type1.assign(sentences, 0);
-  features.end_type2.assign(sentences, 0);
-  for (const EndType& row : kEndTypes) {
-    add_code_vector(features.*row.digit,
-             mark_code_at_hits_text(lists.*row.list, period_pos, skeleton, row.code));
+  // The codes are guarded by the skeleton: an empty one leaves every digit 0.
+  for (const auto digit : kEndTypeDigits) {
+    CodeTotal total(period_pos, 0);
+    for (const EndType& row : kEndTypes) {
+      if (row.digit == digit && !skeleton.empty()) total.add_marks(lists.*row.list, row.code);
+    }
+    features.*digit = std::move(total).take();
   }
 
   for (std::size_t d = 0; d < kIntervalDigitCount; ++d) {
@@ -132,6 +147,11 @@ QueryNumbers make_query_numbers(std::span<const int> slash_pos, std::span<const 
   const int nslash = static_cast<int>(slash_pos.size());
   const std::vector<int> before = slashes_before_ends(slash_pos, ends);
   const std::size_t n = ends.size();
+  numbers.sentence_span.reserve(n);
+  numbers.p003.reserve(n);
+  numbers.query_num_a.reserve(n);
+  numbers.query_num_b.reserve(n);
+  numbers.query_num_c.reserve(n);
   for (std::size_t k = 0; k < n; ++k) {
     if (k == 0) {
       numbers.sentence_span.push_back(ends[0] + 5);
@@ -154,7 +174,7 @@ QueryNumbers make_query_numbers(std::span<const int> slash_pos, std::span<const 
     for (std::size_t d = 0; d < kIntervalDigitCount; ++d) {
       const IntervalDigit& row = kIntervalDigits[d];
       sums[static_cast<int>(row.number)] +=
-          static_cast<std::uint64_t>(value_or_zero(features.digits[d], t)) * place_value(row.place);
+          static_cast<std::uint64_t>(value_or_zero(features.digits[d], t)) * kDigitUnits[d];
     }
     sums[1] += static_cast<std::uint64_t>(numbers.sentence_span[t]) * kSpanUnit +
                static_cast<std::uint64_t>(value_or_zero(features.end_type1, t)) * kEndType1Unit +

@@ -1,6 +1,8 @@
 #include "driver/token_codes.h"
 
 #include <cstddef>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/codes.h"
@@ -52,26 +54,29 @@ constexpr PosCode kPosCodes[] = {
 };
 
 Positions gather_tokens(const SkeletonLists& lists, const FamilyLists& families, std::span<const int> period_pos) {
+  std::vector<std::span<const int>> parts;
+  parts.reserve(annotate::families().size() + std::size(kTokenLists) + 1);
+  for (const Family& family : annotate::families()) parts.emplace_back(families.*family.selection);
+  for (const ListRef& list : kTokenLists) parts.emplace_back(list.in(lists, families));
+  parts.push_back(period_pos);
   Positions all;
-  for (const Family& family : annotate::families()) all = sorted_union(all, families.*family.selection);
-  for (const ListRef& list : kTokenLists) all = sorted_union(all, list.in(lists, families));
-  all = sorted_union(all, period_pos);
+  sorted_union_of(parts, all);
   return keep_positive(all);
 }
 
+// Every token starts at 1 and takes the code of each list that holds it; the
+// codes of the lists are guarded by the skeleton (an empty one adds none of
+// them), the tail code is not.
 std::vector<int> pos_code_array(TextView skeleton, const SkeletonLists& lists, const FamilyLists& families,
                                 std::span<const int> period_pos, std::span<const int> tokens) {
-  std::vector<int> values(tokens.size(), 1);
-  for (const Family& family : annotate::families()) {
-    add_code_vector(values, mark_code_at_hits_nonempty(families.*family.selection, tokens, skeleton,
-                                                family.pos_code));
+  CodeTotal values(tokens, 1);
+  if (!skeleton.empty()) {
+    for (const Family& family : annotate::families()) values.add_marks(families.*family.selection, family.pos_code);
+    for (const PosCode& row : kPosCodes) values.add_marks(row.list.in(lists, families), row.code);
   }
-  for (const PosCode& row : kPosCodes) {
-    add_code_vector(values, mark_code_at_hits_nonempty(row.list.in(lists, families), tokens, skeleton, row.code));
-  }
-  add_code_vector(values, fix_tail_codes(static_cast<int>(tokens.size()), lists.tail_pos));
-  if (!period_pos.empty()) add_code_vector(values, mark_100_or_99_at_hits(period_pos, tokens, skeleton));
-  return values;
+  values.add(fix_tail_codes(static_cast<int>(tokens.size()), lists.tail_pos));
+  if (!period_pos.empty() && !skeleton.empty()) values.add_marks(period_pos, kSentenceEndHit, kSentenceEndMiss);
+  return std::move(values).take();
 }
 
 std::vector<int> sentence_end_flags(TextView skeleton, std::span<const int> period_pos,
@@ -90,6 +95,7 @@ TokenCodes code_tokens(TextView skeleton, const SkeletonLists& lists, const Fami
   codes.tok_pos = gather_tokens(lists, families, period_pos);
   codes.prz036 = pos_code_array(skeleton, lists, families, period_pos, codes.tok_pos);
   codes.sentence_end_flags = sentence_end_flags(skeleton, period_pos, codes.tok_pos);
+  codes.rr036r.reserve(period_pos.size() + 1);
   for (std::size_t t = 0; t < codes.sentence_end_flags.size(); ++t) {
     if (codes.sentence_end_flags[t] == 1) codes.rr036r.push_back(static_cast<int>(t));
   }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "tests/support/random_positions.h"
 
 namespace annotate {
 namespace {
@@ -135,6 +139,111 @@ TEST(CodeVectors, MarkAndScatterAsAPlainSearchDoes) {
   }
 }
 
+// The plain forms the code vectors are held against: a hit is a base entry
+// that a search of the whole pattern list finds.
+bool plain_hit(const Positions& pos, int x) { return std::find(pos.begin(), pos.end(), x) != pos.end(); }
+
+Vector plain_marks(const Positions& pos, const Positions& sel, int hit, int miss) {
+  Vector out;
+  for (const int x : sel) out.push_back(plain_hit(pos, x) ? hit : miss);
+  return out;
+}
+
+// Mark and scatter against the plain search on long and short lists, with
+// negative offsets, the ends of int and pattern entries beyond every base
+// entry: a short pattern along a long base is walked in doubling steps.
+TEST(CodeVectors, MarkAndScatterOnListsOfEveryKind) {
+  test_support::RandomPositions random(5303);
+  for (int round = 0; round < 3000; ++round) {
+    const Positions pos = random.list();
+    const Positions sel = random.list();
+    const Positions values = random.list();
+    Vector scattered(sel.size(), 0);
+    std::size_t next = 0;
+    for (std::size_t t = 0; t < sel.size(); ++t) {
+      if (!plain_hit(pos, sel[t])) continue;
+      if (next < values.size()) scattered[t] = values[next];
+      ++next;
+    }
+    ASSERT_EQ(mark_code_at_hits(pos, sel, 7), plain_marks(pos, sel, 7, 0)) << "round " << round;
+    ASSERT_EQ(mark_100_or_99_at_hits(pos, sel, kSkeleton), plain_marks(pos, sel, 100, 99)) << "round " << round;
+    ASSERT_EQ(scatter_values_at_hits(pos, sel, values), scattered) << "round " << round;
+  }
+}
+
+// One pattern added into a code total: its list and its values at a hit and a
+// miss.
+struct Pattern {
+  Positions pos;
+  int hit;
+  int miss;
+};
+
+struct TotalCase {
+  const char* what;
+  Positions sel;
+  int start;
+  std::vector<Pattern> patterns;
+  Vector expected;
+};
+
+const TotalCase kTotals[] = {
+    {"a hit adds its code", {10, 20, 30}, 1, {{{20, 40}, 7, 0}}, {1, 8, 1}},
+    {"an empty pattern adds the miss everywhere", {10, 20, 30}, 1, {{{20, 40}, 7, 0}, {{}, 100, 99}},
+     {100, 107, 100}},
+    {"the sentence-end marks", {10, 20, 30}, 0, {{{30}, 100, 99}}, {99, 99, 100}},
+    {"a repeated pattern entry adds once", {10, 20, 30}, 0, {{{20, 20, 20}, 5, 0}}, {0, 5, 0}},
+    {"a repeated base entry is hit each time", {10, 10, 20}, 0, {{{10}, 3, 0}}, {3, 3, 0}},
+    {"a base in any order", {30, 10, 20}, 0, {{{10, 30}, 2, 0}}, {2, 2, 0}},
+    {"a pattern in any order along an ascending base", {10, 20, 30}, 0, {{{30, 10}, 2, 0}}, {2, 0, 2}},
+    {"two patterns hitting one entry add up", {10, 20}, 1, {{{20}, 4, 0}, {{20, 10}, 6, 0}}, {7, 11}},
+    {"the ends of int", {INT_MIN, -1, INT_MAX}, 0, {{{INT_MAX, INT_MIN}, 1, 0}}, {1, 0, 1}},
+    {"pattern entries past every base entry", {1, 2}, 0, {{{3, 1000000}, 9, 0}}, {0, 0}},
+    {"no base list", {}, 1, {{{1, 2}, 9, 3}}, {}},
+};
+
+TEST(CodeTotal, Cases) {
+  for (const TotalCase& c : kTotals) {
+    CodeTotal total(c.sel, c.start);
+    for (const Pattern& p : c.patterns) total.add_marks(p.pos, p.hit, p.miss);
+    EXPECT_EQ(total.values(), c.expected) << c.what;
+  }
+  CodeTotal shorter(Positions{1, 2, 3}, 0);
+  shorter.add(Vector{5});
+  EXPECT_EQ(shorter.values(), (Vector{5, 0, 0}));
+  CodeTotal longer(Positions{1, 2}, 0);
+  longer.add(Vector{1, 2, 3, 4});
+  EXPECT_EQ(std::move(longer).take(), (Vector{1, 2}));
+}
+
+// A total of many patterns and vectors against the sum of their plain code
+// vectors.
+TEST(CodeTotal, AsTheSumOfPlainCodeVectors) {
+  test_support::RandomPositions random(7717);
+  for (int round = 0; round < 2000; ++round) {
+    const Positions sel = random.list();
+    const int start = random.code();
+    CodeTotal total(sel, start);
+    Vector expected(sel.size(), start);
+    const std::size_t rows = random.below(12);
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (random.below(5) == 0) {
+        const Vector vector = random.codes();
+        total.add(vector);
+        for (std::size_t t = 0; t < expected.size() && t < vector.size(); ++t) expected[t] += vector[t];
+        continue;
+      }
+      const Positions pos = random.list();
+      const int hit = random.code();
+      const int miss = random.below(3) == 0 ? random.code() : 0;
+      total.add_marks(pos, hit, miss);
+      const Vector marks = plain_marks(pos, sel, hit, miss);
+      for (std::size_t t = 0; t < expected.size(); ++t) expected[t] += marks[t];
+    }
+    ASSERT_EQ(total.values(), expected) << "round " << round;
+  }
+}
+
 TEST(FixTailCodes, TailCodeOnTheLastOfTwoOrMore) {
   const Positions tail = {82};
   EXPECT_EQ(fix_tail_codes(4, tail), (Vector{0, 0, 0, 54}));
@@ -170,6 +279,42 @@ TEST(IntervalDigits, CountStrictlyInsideEachSentence) {
   for (const IntervalCase& c : kIntervals) {
     EXPECT_EQ(tally_per_interval_cap9(c.pattern, c.bounds), c.tally) << c.what;
     EXPECT_EQ(flag_per_interval(c.pattern, c.bounds), c.flag) << c.what;
+  }
+}
+
+// The interval digits and the sentence-end flags against plain counts and
+// searches, for bounds in any order and patterns of every kind.
+TEST(IntervalDigitsAndFlags, AsPlainCountsAndSearchesGive) {
+  test_support::RandomPositions random(9137);
+  for (int round = 0; round < 2000; ++round) {
+    const Positions pos = random.list();
+    const Positions bounds = random.list();
+    Vector tally;
+    Vector flag;
+    for (std::size_t t = 0; t < bounds.size(); ++t) {
+      const int lo = t == 0 ? 0 : bounds[t - 1];
+      const int hi = bounds[t];
+      const int n = static_cast<int>(std::count_if(pos.begin(), pos.end(), [&](int x) { return lo < x && x < hi; }));
+      tally.push_back(std::min(n, 9));
+      flag.push_back(std::min(n, 1));
+    }
+    ASSERT_EQ(tally_per_interval_cap9(pos, bounds), tally) << "round " << round;
+    ASSERT_EQ(flag_per_interval(pos, bounds), flag) << "round " << round;
+
+    const Positions& ends = pos;
+    const Positions& tokens = bounds;
+    Vector in_list;
+    Vector in_single;
+    if (!ends.empty() && !tokens.empty()) {
+      in_list = plain_marks(ends, tokens, 1, 0);
+      in_list.back() = 1;
+    }
+    if (!tokens.empty()) {
+      in_single = plain_marks(ends.empty() ? Positions{} : Positions{ends.front()}, tokens, 1, 0);
+      if (in_single.size() >= 2) in_single.back() = 1;
+    }
+    ASSERT_EQ(flag_positions_in_list(ends, tokens, kSkeleton), in_list) << "round " << round;
+    ASSERT_EQ(flag_positions_in_single_list(ends, tokens), in_single) << "round " << round;
   }
 }
 

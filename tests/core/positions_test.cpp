@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <span>
 #include <vector>
+
+#include "tests/support/random_positions.h"
 
 namespace annotate {
 namespace {
@@ -122,6 +125,85 @@ TEST(PositionSet, AnswersAsASearchOfTheListDoes) {
       const bool listed = std::find(list.begin(), list.end(), q) != list.end();
       ASSERT_EQ(set.contains(q), listed) << "round " << round << ", question " << q;
     }
+  }
+}
+
+// The plain forms the list operations are held against: the union of two
+// lists as both lists one after the other, sorted (an empty operand giving the
+// other as it came), and the difference by a search of the whole second list
+// for every entry of the first.
+Positions plain_union(const Positions& a, const Positions& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  Positions all = a;
+  all.insert(all.end(), b.begin(), b.end());
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+Positions plain_union_of(const std::vector<Positions>& lists) {
+  Positions all;
+  for (const Positions& list : lists) all = plain_union(all, list);
+  return all;
+}
+
+Positions plain_difference(const Positions& s, const Positions& v) {
+  Positions out;
+  for (const int x : s) {
+    if (std::find(v.begin(), v.end(), x) == v.end()) out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<std::span<const int>> spans_of(const std::vector<Positions>& lists) {
+  return {lists.begin(), lists.end()};
+}
+
+struct ManyCase {
+  const char* what;
+  std::vector<Positions> lists;
+  Positions expected;
+};
+
+const ManyCase kManyUnions[] = {
+    {"no list", {}, {}},
+    {"only empty lists", {{}, {}, {}}, {}},
+    {"a lone list comes as it was, unsorted", {{9, 2}}, {9, 2}},
+    {"a lone non-empty list among empty ones", {{}, {9, 2}, {}}, {9, 2}},
+    {"an offset in two lists stands twice", {{5, 9}, {3, 9}, {}, {1}}, {1, 3, 5, 9, 9}},
+    {"an unsorted operand makes the union sorted", {{30, 10}, {20}}, {10, 20, 30}},
+    {"an odd number of lists, interleaved", {{1, 4}, {2, 5}, {3, 6}}, {1, 2, 3, 4, 5, 6}},
+    {"five lists, one repeated", {{7}, {7}, {1, 8}, {}, {0, 7}}, {0, 1, 7, 7, 7, 8}},
+    {"the ends of int", {{INT_MAX}, {INT_MIN}, {0}}, {INT_MIN, 0, INT_MAX}},
+};
+
+TEST(SortedUnionOf, Cases) {
+  for (const ManyCase& c : kManyUnions) {
+    Positions out = {42, 43};  // whatever the list held goes
+    sorted_union_of(spans_of(c.lists), out);
+    EXPECT_EQ(out, c.expected) << c.what;
+  }
+}
+
+// The two-list operations and the union of many lists against their plain
+// forms, the union of many against the pairwise fold.
+TEST(PositionLists, AsThePlainFormsGive) {
+  test_support::RandomPositions random(3301);
+  Positions out;  // kept from one union to the next
+  for (int round = 0; round < 3000; ++round) {
+    const Positions a = random.list();
+    const Positions b = random.list();
+    ASSERT_EQ(sorted_union(a, b), plain_union(a, b)) << "round " << round;
+    ASSERT_EQ(remove_listed_positions(a, b), plain_difference(a, b)) << "round " << round;
+    // A list and one made of its own entries, so that most entries go.
+    Positions some = a;
+    if (!some.empty()) some.erase(some.begin() + static_cast<std::ptrdiff_t>(random.below(some.size())));
+    ASSERT_EQ(remove_listed_positions(a, some), plain_difference(a, some)) << "round " << round;
+
+    std::vector<Positions> lists(random.below(9));
+    for (Positions& list : lists) list = random.below(3) == 0 ? Positions{} : random.list();
+    sorted_union_of(spans_of(lists), out);
+    ASSERT_EQ(out, plain_union_of(lists)) << "round " << round;
   }
 }
 

@@ -2,10 +2,13 @@
 // each gets, and how the two POS strings write it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/driver/token_coding_fixture.h"
@@ -170,6 +173,42 @@ TEST(FamilyWhAndWb, CodesOfTheirOwn) {
   EXPECT_TRUE(entries_of(coding.run.families).empty());
   EXPECT_EQ(coding.run.tokens.prz036, (std::vector<int>{123, 124, 155}));
   EXPECT_EQ(coding.run.pos_strings.str0a0, "x%##");
+}
+
+// The families by code and the fine tags by family and code, as a search of
+// the tables from the first row finds them, for every letter and for codes
+// below, inside and above the tables' ranges.
+const Family* plain_family(int code) {
+  const auto found =
+      std::find_if(families().begin(), families().end(), [code](const Family& f) { return f.pos_code == code; });
+  return found == families().end() ? nullptr : &*found;
+}
+
+std::string_view plain_spelled(char family, int code) {
+  const auto found = std::find_if(fine_tags().begin(), fine_tags().end(),
+                                  [&](const FineTag& t) { return t.family == family && t.code == code; });
+  return found == fine_tags().end() ? std::string_view{} : found->spelled;
+}
+
+TEST(FamilyLookups, AsASearchOfTheTablesFinds) {
+  std::vector<int> codes = {INT_MIN, INT_MIN + 1, 100, 154, 1000, INT_MAX - 1, INT_MAX};
+  for (int code = -3; code <= 60; ++code) codes.push_back(code);
+  for (const int code : codes) {
+    EXPECT_EQ(family_with_code(code), plain_family(code)) << code;
+    for (int letter = 0; letter < 256; ++letter) {
+      const char family = static_cast<char>(letter);
+      ASSERT_EQ(spelled_fine_tag(family, code), plain_spelled(family, code)) << letter << " " << code;
+    }
+  }
+  EXPECT_EQ(spelled_fine_tag('u', 2), "u*l*e");
+  EXPECT_EQ(spelled_fine_tag('n', 12), "n*w");
+  EXPECT_EQ(spelled_fine_tag('n', 0), "");
+  EXPECT_EQ(spelled_fine_tag('n', 13), "");
+  EXPECT_EQ(spelled_fine_tag('t', 1), "");
+  EXPECT_EQ(family_with_code(2)->letter, 'n');
+  EXPECT_EQ(family_with_code(22)->letter, 'x');
+  EXPECT_EQ(family_with_code(23), nullptr);
+  EXPECT_EQ(family_with_code(1), nullptr);
 }
 
 }  // namespace

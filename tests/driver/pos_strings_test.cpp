@@ -153,6 +153,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {" n# "}, {" n# "}}),
     string_case_name);
 
+// The characters of one token by its value: a value and the same value plus
+// 100 (a text with sentence ends) share their code, every value from the tail
+// code on is "#", and a value without a letter is "@" as the first token and
+// "#" in the fine string. The one character stands twice (the last again).
+struct LetterCase {
+  int value;
+  char coarse;
+  char fine;
+};
+
+const LetterCase kLetterCases[] = {
+    {0, '@', '#'},   {1, '#', '#'},   {2, 'n', 'n'},   {102, 'n', 'n'}, {3, 't', 't'},    {23, 'x', 'x'},
+    {24, '%', '%'},  {124, '%', '%'}, {44, '0', '0'},  {53, ' ', ' '},  {54, '#', '#'},   {154, '#', '#'},
+    {1000, '#', '#'}, {42, '@', '#'}, {142, '@', '#'}, {-1, '@', '#'},  {55, '@', '#'},   {99, '@', '#'},
+};
+
+TEST(PosStringLetters, OneTokenByItsValue) {
+  for (const LetterCase& c : kLetterCases) {
+    const std::vector<int> values = {c.value};
+    const annotate::PosStrings strings = build_pos_strings(values, {}, 0, FamilyLists{});
+    EXPECT_EQ(strings.str0a0, std::string(2, c.coarse)) << c.value;
+    EXPECT_EQ(strings.str0i0, std::string(2, c.fine)) << c.value;
+  }
+}
+
 TEST(PosStringArrays, TwoSentences) {
   Coded coded({110, 106, 116, 101, 107, 102, 155}, {3, 6}, 2,
               {{'r', {1}}, {'v', {0}}, {'u', {2}}, {'a', {1}}, {'n', {0}}});
