@@ -128,21 +128,38 @@ void replace_cascading(const Text& s, std::size_t first, std::string_view old_te
 
 namespace {
 
-// A one-byte pattern: no replacement can make a new occurrence of it unless
-// it holds the byte, and then each occurrence is replaced once anyway, so
-// every occurrence of the text as it is is replaced once, in one pass.
-void replace_byte(Text& s, Byte old_byte, std::string_view new_text) {
-  if (new_text.size() == 1) {
-    // Every byte is written, the same or the new one: a loop the compiler
-    // turns into whole-register steps.
-    const auto new_byte = static_cast<Byte>(new_text.front());
-    std::transform(s.begin(), s.end(), s.begin(), [=](Byte b) { return b == old_byte ? new_byte : b; });
-    return;
+// A one-byte pattern cannot cascade: no replacement makes a new occurrence of
+// it unless it holds the byte, and then each occurrence is replaced once
+// anyway. So every occurrence of the text as it is is replaced once, in one
+// pass; the three kinds of replacement below each have a pass of their own.
+
+// Every byte is written, the same or the new one: a loop the compiler turns
+// into whole-register steps.
+void replace_byte_by_byte(Text& s, Byte old_byte, Byte new_byte) {
+  std::transform(s.begin(), s.end(), s.begin(), [=](Byte b) { return b == old_byte ? new_byte : b; });
+}
+
+// The first `byte` at or after `from`, or the end.
+Text::iterator find_byte(Text& s, Text::iterator from, Byte byte) {
+  if (from == s.end()) return from;
+  const void* at = ::memchr(&*from, byte, static_cast<std::size_t>(s.end() - from));
+  return at == nullptr ? s.end() : s.begin() + (static_cast<const Byte*>(at) - s.data());
+}
+
+// The bytes between occurrences are moved down a block at a time.
+void remove_byte(Text& s, Byte old_byte) {
+  auto kept_end = find_byte(s, s.begin(), old_byte);
+  for (auto from = kept_end; from != s.end();) {
+    while (from != s.end() && *from == old_byte) ++from;
+    const auto to = find_byte(s, from, old_byte);
+    kept_end = std::copy(from, to, kept_end);
+    from = to;
   }
-  if (new_text.empty()) {
-    std::erase(s, old_byte);
-    return;
-  }
+  s.erase(kept_end, s.end());
+}
+
+// A longer text in each place, written to a text reserved once.
+void replace_byte_by_text(Text& s, Byte old_byte, std::string_view new_text) {
   const auto count = static_cast<std::size_t>(std::count(s.begin(), s.end(), old_byte));
   if (count == 0) return;
   Text out;
@@ -155,6 +172,16 @@ void replace_byte(Text& s, Byte old_byte, std::string_view new_text) {
     }
   }
   s.swap(out);
+}
+
+void replace_byte(Text& s, Byte old_byte, std::string_view new_text) {
+  if (new_text.size() == 1) {
+    replace_byte_by_byte(s, old_byte, static_cast<Byte>(new_text.front()));
+  } else if (new_text.empty()) {
+    remove_byte(s, old_byte);
+  } else {
+    replace_byte_by_text(s, old_byte, new_text);
+  }
 }
 
 }  // namespace
