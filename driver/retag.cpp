@@ -64,23 +64,43 @@ constexpr bool rules_change_only_their_tags() {
 }
 static_assert(rules_change_only_their_tags(), "a rule keeps its \"/\" and its brackets and renames a tag");
 
-// Where each rule's "/" stands in its texts, and by the byte after a "/" the
-// rules whose tag begins with it (bit i for rule i); no rule changes that
-// byte, so the rules to test at a "/" are known before any is applied.
+// Where each rule's "/" stands in its texts, and the rules that may match at
+// a "/" (bit i for rule i) by the byte after it (the tag's first letter) and
+// by the byte before it (a rule's last bracket byte; a rule with nothing
+// before its "/" may match after any byte, and at the text's start). No rule
+// changes either byte, so the rules to test at a "/" are known before any is
+// applied.
 struct RuleIndex {
   std::size_t slash[std::size(kRetags)];
   std::uint32_t by_tag_start[256];
+  std::uint32_t by_byte_before[256];
+  std::uint32_t at_text_start;
 };
 static_assert(std::size(kRetags) <= 32, "a rule set is a 32-bit mask");
 constexpr RuleIndex rule_index() {
   RuleIndex index{};
   for (std::size_t i = 0; i < std::size(kRetags); ++i) {
-    index.slash[i] = kRetags[i].from.find('/');
-    index.by_tag_start[static_cast<Byte>(kRetags[i].from[index.slash[i] + 1])] |= std::uint32_t{1} << i;
+    const std::uint32_t bit = std::uint32_t{1} << i;
+    const std::string_view from = kRetags[i].from;
+    const std::size_t at = from.find('/');
+    index.slash[i] = at;
+    index.by_tag_start[static_cast<Byte>(from[at + 1])] |= bit;
+    if (at == 0) {
+      for (std::uint32_t& rules : index.by_byte_before) rules |= bit;
+      index.at_text_start |= bit;
+    } else {
+      index.by_byte_before[static_cast<Byte>(from[at - 1])] |= bit;
+    }
   }
   return index;
 }
 constexpr RuleIndex kRuleIndex = rule_index();
+
+// The rules that may match at the "/" at `slash`, which is not the last byte.
+std::uint32_t rules_at(const Text& text, std::size_t slash) {
+  const std::uint32_t before = slash == 0 ? kRuleIndex.at_text_start : kRuleIndex.by_byte_before[text[slash - 1]];
+  return before & kRuleIndex.by_tag_start[text[slash + 1]];
+}
 
 // Whether `rule`, whose "/" is `before` bytes into it, matches the text with
 // its "/" at `slash`, wholly inside it.
@@ -110,7 +130,7 @@ Text retag_tags(TextView str) {
   // A rule needs a byte after its "/": a "/" that ends the text takes none.
   for (std::size_t slash = next_slash(retagged, 0); slash + 1 < retagged.size();
        slash = next_slash(retagged, slash + 1)) {
-    for (std::uint32_t rules = kRuleIndex.by_tag_start[retagged[slash + 1]]; rules != 0; rules &= rules - 1) {
+    for (std::uint32_t rules = rules_at(retagged, slash); rules != 0; rules &= rules - 1) {
       const auto i = static_cast<std::size_t>(std::countr_zero(rules));
       const Retag& r = kRetags[i];
       const std::size_t before = kRuleIndex.slash[i];

@@ -67,6 +67,8 @@ const RetagCase kRetagCases[] = {
     {"a rule cut by the end of the text", "[/wk", "[/wk"},
     {"a tag that ends the text", "a/r", "a/r"},
     {"a bracket that is itself a word's last byte", "a[/wkz", "a[/wiz"},
+    {"a rule without a bracket at the text's start", "/rr$/wyy", "/ri$/wiy"},
+    {"a bracketed rule's tag without its bracket", "a/wkz$(/wky", "a/wkz$(/wky"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RetagTest, ::testing::ValuesIn(kRetagCases));
 
