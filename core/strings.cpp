@@ -124,10 +124,6 @@ void replace_cascading(const Text& s, std::size_t first, std::string_view old_te
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A one-byte pattern cannot cascade: no replacement makes a new occurrence of
 // it unless it holds the byte, and then each occurrence is replaced once
 // anyway. So every occurrence of the text as it is is replaced once, in one

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/strings.h"
-
 namespace annotate {
 namespace {
 
