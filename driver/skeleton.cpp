@@ -20,7 +20,7 @@ int tag_end(TextView text, int slash) {
 
 }  // namespace
 
-// The text is copied a piece at a time into room made once for the most it
+// The text is copied a stretch at a time into room made once for the most it
 // can grow to, and then cut to what was written.
 Text insert_slot_fill(TextView text, std::span<const int> slashes) {
   Text out(text.size() + kSlotFill.size() * slashes.size());
