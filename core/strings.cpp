@@ -19,12 +19,26 @@ std::optional<int> search_from(TextView text, std::string_view pattern, std::siz
 }
 
 // The first occurrence of a non-empty `pattern` in `hay` at or after `from`,
-// or npos; the C library's memmem skips ahead far better than a search for
-// the first byte when that byte is everywhere (a run of "$" in a text of "$").
+// or npos. A pattern of two bytes is found by looking for its first byte with
+// memchr, which passes over the bytes between occurrences many at a time
+// where memmem's short-pattern loop takes one byte a step. For longer ones
+// the C library's memmem skips ahead far better than a search for the first
+// byte when that byte is everywhere (a run of "$" in a text of "$").
 std::size_t find_from(std::string_view hay, std::string_view pattern, std::size_t from) {
   // Too short a rest holds no occurrence (and an empty text has no bytes to
-  // hand memmem).
+  // hand the C library).
   if (from > hay.size() || hay.size() - from < pattern.size()) return std::string_view::npos;
+  if (pattern.size() <= 2) {
+    // Where an occurrence may begin: up to the last byte but pattern.size() - 1.
+    const std::size_t starts_end = hay.size() - pattern.size() + 1;
+    for (std::size_t at = from; at < starts_end; ++at) {
+      const void* first = ::memchr(hay.data() + at, pattern.front(), starts_end - at);
+      if (first == nullptr) return std::string_view::npos;
+      at = static_cast<std::size_t>(static_cast<const char*>(first) - hay.data());
+      if (hay[at + pattern.size() - 1] == pattern.back()) return at;
+    }
+    return std::string_view::npos;
+  }
   const void* at = ::memmem(hay.data() + from, hay.size() - from, pattern.data(), pattern.size());
   return at == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(at) - hay.data());
 }
@@ -111,10 +125,70 @@ void replace_cascading(const Text& s, std::size_t first, std::string_view old_te
   }
 }
 
+// A one-byte pattern cannot cascade: no replacement makes a new occurrence of
+// it unless it holds the byte, and then each occurrence is replaced once
+// anyway. So every occurrence of the text as it is is replaced once, in one
+// pass; the three kinds of replacement below each have a pass of their own.
+
+// Every byte is written, the same or the new one: a loop the compiler turns
+// into whole-register steps.
+void replace_byte_by_byte(Text& s, Byte old_byte, Byte new_byte) {
+  std::transform(s.begin(), s.end(), s.begin(), [=](Byte b) { return b == old_byte ? new_byte : b; });
+}
+
+// The first `byte` at or after `from`, or the end.
+Text::iterator find_byte(Text& s, Text::iterator from, Byte byte) {
+  if (from == s.end()) return from;
+  const void* at = ::memchr(&*from, byte, static_cast<std::size_t>(s.end() - from));
+  return at == nullptr ? s.end() : s.begin() + (static_cast<const Byte*>(at) - s.data());
+}
+
+// The bytes between occurrences are moved down a block at a time.
+void remove_byte(Text& s, Byte old_byte) {
+  auto kept_end = find_byte(s, s.begin(), old_byte);
+  for (auto from = kept_end; from != s.end();) {
+    while (from != s.end() && *from == old_byte) ++from;
+    const auto to = find_byte(s, from, old_byte);
+    kept_end = std::copy(from, to, kept_end);
+    from = to;
+  }
+  s.erase(kept_end, s.end());
+}
+
+// A longer text in each place, written to a text reserved once.
+void replace_byte_by_text(Text& s, Byte old_byte, std::string_view new_text) {
+  const auto count = static_cast<std::size_t>(std::count(s.begin(), s.end(), old_byte));
+  if (count == 0) return;
+  Text out;
+  out.reserve(s.size() + count * (new_text.size() - 1));
+  for (const Byte b : s) {
+    if (b == old_byte) {
+      append(out, as_bytes(new_text));
+    } else {
+      out.push_back(b);
+    }
+  }
+  s.swap(out);
+}
+
+void replace_byte(Text& s, Byte old_byte, std::string_view new_text) {
+  if (new_text.size() == 1) {
+    replace_byte_by_byte(s, old_byte, static_cast<Byte>(new_text.front()));
+  } else if (new_text.empty()) {
+    remove_byte(s, old_byte);
+  } else {
+    replace_byte_by_text(s, old_byte, new_text);
+  }
+}
+
 }  // namespace
 
 Text& replace_all_in_place(Text& s, std::string_view old_text, std::string_view new_text) {
   if (old_text.empty()) return s;
+  if (old_text.size() == 1) {
+    replace_byte(s, static_cast<Byte>(old_text.front()), new_text);
+    return s;
+  }
   const std::size_t first = find_from(as_chars(s), old_text, 0);
   if (first == std::string_view::npos) return s;
   Text out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "core/strings.h"
 
@@ -51,14 +52,42 @@ bool holds(TextView text, int k, int n) {
   return std::all_of(text.end() - n, text.end(), [](Byte b) { return b == '$'; });
 }
 
+// Runs of separators longer than this first shrink to it.
+constexpr std::size_t kLongestRun = 10;
+
 // Runs of separators, longest first, and the marker each becomes.
 struct GapRule {
-  int run;
-  const char* marker;
+  std::size_t run;
+  std::string_view marker;
 };
 constexpr GapRule kGapMarkers[] = {
     {10, "$7$"}, {9, "$6$"}, {8, "$5$"}, {7, "$4$"}, {6, "$3$"}, {5, "$2$"}, {4, "$1$"},
 };
+
+// The single pass below relies on these: the rules take every run length
+// from the shrunk length down, one less each; a marker is shorter than its run
+// (the text is rewritten in place) and holds no two "$" in a row, so it never
+// makes a run that a later rule takes.
+constexpr bool marker_rules_fit() {
+  std::size_t above = kLongestRun + 1;
+  for (const GapRule& rule : kGapMarkers) {
+    if (rule.run + 1 != above || rule.run < 2 || rule.marker.size() >= rule.run ||
+        rule.marker.find("$$") != std::string_view::npos) {
+      return false;
+    }
+    above = rule.run;
+  }
+  return true;
+}
+static_assert(marker_rules_fit(), "gap markers: longest run first, each marker shorter than its run");
+
+// The shortest run that becomes a marker.
+constexpr std::size_t kShortestRun = std::end(kGapMarkers)[-1].run;
+
+// The marker of a run of `run` "$", kShortestRun to kLongestRun long.
+std::string_view gap_for_run(std::size_t run) {
+  return kGapMarkers[kLongestRun - run].marker;
+}
 
 }  // namespace
 
@@ -77,11 +106,25 @@ int end_fill_length(TextView text) {
   return fill;
 }
 
+// Each maximal run of "$" is measured once and written as what the shrinking
+// and then the markers, longest run first, make of it: the shrinking leaves
+// every run at most kLongestRun long, and a marker then takes exactly the runs
+// of its length (a longer one is already gone, and a run's neighbours are no
+// "$"). Runs too short for a marker stay as they are, so the pass only looks
+// for runs of kShortestRun "$" or more; searched for from a run's end, the
+// first such stretch is where a maximal run begins.
 void make_gap_markers(Text& text) {
-  replace_all_in_place(text, std::string(11, '$'), std::string(10, '$'));
-  for (const GapRule& rule : kGapMarkers) {
-    replace_all_in_place(text, std::string(static_cast<std::size_t>(rule.run), '$'), rule.marker);
+  auto write = text.begin();
+  auto read = text.begin();
+  while (true) {
+    const auto run = std::search_n(read, text.end(), kShortestRun, Byte{'$'});
+    write = write == read ? run : std::copy(read, run, write);
+    if (run == text.end()) break;
+    read = std::find_if(run, text.end(), [](Byte b) { return b != '$'; });
+    const std::string_view marker = gap_for_run(std::min(static_cast<std::size_t>(read - run), kLongestRun));
+    write = std::copy(marker.begin(), marker.end(), write);
   }
+  text.erase(write, text.end());
 }
 
 Text normalise_text(TextView str1) {

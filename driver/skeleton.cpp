@@ -20,20 +20,24 @@ int tag_end(TextView text, int slash) {
 
 }  // namespace
 
+// The text is copied a stretch at a time into room made once for the most it
+// can grow to, and then cut to what was written.
 Text insert_slot_fill(TextView text, std::span<const int> slashes) {
-  Text out;
-  out.reserve(text.size() + kSlotFill.size() * slashes.size());
+  Text out(text.size() + kSlotFill.size() * slashes.size());
+  auto write = out.begin();
   std::size_t from = 0;
   for (int slash : slashes) {
     if (slash < 0 || static_cast<std::size_t>(slash) >= text.size() || static_cast<std::size_t>(slash) < from) {
       continue;
     }
     const auto upto = static_cast<std::size_t>(slash) + 1;
-    out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(upto));
-    out.insert(out.end(), kSlotFill.begin(), kSlotFill.end());
+    write = std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(upto),
+                      write);
+    write = std::copy(kSlotFill.begin(), kSlotFill.end(), write);
     from = upto;
   }
-  out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(from), text.end());
+  write = std::copy(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), write);
+  out.erase(write, out.end());
   return out;
 }
 

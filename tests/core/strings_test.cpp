@@ -85,6 +85,15 @@ const ReplaceCase kReplaceCases[] = {
     // it was is replaced once instead of cascading without end.
     {"a replacement that holds the pattern", "aba", "a", "aa", "aabaa"},
     {"an empty pattern changes nothing", "abc", "", "x", "abc"},
+    {"one byte removed wherever it stands", " a  b ", " ", "", "ab"},
+    {"one byte by a longer text", "a b ", " ", "<>", "a<>b<>"},
+    {"one byte by a text that holds it", "  ", " ", "$ $", "$ $$ $"},
+    {"a NUL byte is a byte like any other", std::string("a\0b\0", 4), std::string("\0", 1), "$", "a$b$"},
+    {"a text made only of the byte", dollars(5), "$", "", ""},
+    {"two bytes whose first is everywhere", "//////a", "/a", "", "/////"},
+    {"a two-byte removal that cascades", "??$$x", "?$", "", "x"},
+    {"a two-byte pattern cut by the end of the text", "x.", "./", "^", "x."},
+    {"dots before slashes, one replacement each", "././", "./", "^", "^^"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllTest, ::testing::ValuesIn(kReplaceCases));
 
@@ -108,6 +117,47 @@ TEST(ReplaceAll, CascadesAsIfEverySearchStartedAtTheStart) {
       Text s = to_text(text);
       replace_all_in_place(s, pair.old_text, pair.new_text);
       ASSERT_EQ(to_string(s), replace_from_start(text, pair.old_text, pair.new_text))
+          << "text \"" << text << "\", \"" << pair.old_text << "\" -> \"" << pair.new_text << "\"";
+    }
+  }
+}
+
+// Each occurrence of the text as it was replaced once, left to right: what
+// replace-all does when the replacement holds what it replaces.
+std::string replace_each_once(const std::string& s, const std::string& old_text, const std::string& new_text) {
+  std::string out;
+  std::size_t from = 0;
+  for (auto at = s.find(old_text); at != std::string::npos; at = s.find(old_text, from)) {
+    out += s.substr(from, at - from) + new_text;
+    from = at + old_text.size();
+  }
+  return out + s.substr(from);
+}
+
+// Patterns of one and two bytes, on random texts of their own bytes, NUL and
+// a high byte among them: every kind of replacement (one byte, none, longer,
+// one that holds the pattern) gives what the definition gives.
+TEST(ReplaceAll, ShortPatternsOnRandomTexts) {
+  using namespace std::string_literals;
+  struct Pair {
+    std::string old_text, new_text;
+  };
+  const Pair pairs[] = {{" ", "$"},      {" ", ""},         {" ", "$$"},       {" ", "$ "},  {"$", "$"},
+                        {"\0"s, "\xFF"}, {"\xFF", "\0\0"s}, {"//", "~/"},      {"./", "^"},  {"?$", ""},
+                        {"$$", "$"},     {"\0\0"s, "\0"s},  {"a\0"s, "\0a"s}, {"/$", "$/$"}, {"??", "a?"}};
+  const std::string alphabet = "$/ .?a\0\xFF"s;
+  std::mt19937 rng(2207);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 60);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(length(rng), ' ');
+    for (char& ch : text) ch = alphabet[pick(rng)];
+    for (const Pair& pair : pairs) {
+      const std::string expected = pair.new_text.find(pair.old_text) == std::string::npos
+                                       ? replace_from_start(text, pair.old_text, pair.new_text)
+                                       : replace_each_once(text, pair.old_text, pair.new_text);
+      const ExactText data(text);
+      ASSERT_EQ(to_string(replace_all_in_copy(data.view(), pair.old_text, pair.new_text)), expected)
           << "text \"" << text << "\", \"" << pair.old_text << "\" -> \"" << pair.new_text << "\"";
     }
   }

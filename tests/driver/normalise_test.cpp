@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "tests/support/gbk.h"
 
@@ -121,6 +123,99 @@ const GapCase kGapCases[] = {
     {9, "$6$"}, {10, "$7$"}, {11, "$7$"}, {15, "$7$"}, {25, "$7$"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, GapMarkerTest, ::testing::ValuesIn(kGapCases));
+
+// Replace-all by its definition: every search starts again at the start of
+// the text.
+std::string replace_from_start(std::string s, const std::string& old_text, const std::string& new_text) {
+  for (auto at = s.find(old_text); at != std::string::npos; at = s.find(old_text)) {
+    s.replace(at, old_text.size(), new_text);
+  }
+  return s;
+}
+
+// The gap markers as the replacements they are made of, one after another:
+// runs of eleven shrink to ten, then ten to four become "$7$" to "$1$".
+std::string gap_markers_by_replacing(std::string s) {
+  s = replace_from_start(s, dollars(11), dollars(10));
+  for (int run = 10; run >= 4; --run) {
+    s = replace_from_start(s, dollars(static_cast<std::size_t>(run)), "$" + std::to_string(run - 3) + "$");
+  }
+  return s;
+}
+
+// The whole normalisation as its replacements one after another, the end
+// fill in between.
+std::string normalised_by_replacing(std::string s) {
+  s = replace_from_start(s, " ", "$");
+  s = replace_from_start(s, "//", "~/");
+  s = replace_from_start(s, "./", "^");
+  s.append(static_cast<std::size_t>(end_fill_length(as_bytes(s))), '$');
+  return gap_markers_by_replacing(s);
+}
+
+std::string gap_markers(const std::string& s) {
+  Text text = to_text(s);
+  make_gap_markers(text);
+  return to_string(text);
+}
+
+struct MarkerCase {
+  const char* what;
+  std::string text;
+  std::string expected;
+  friend void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class GapMarkersTest : public ::testing::TestWithParam<MarkerCase> {};
+
+TEST_P(GapMarkersTest, MarkRunsOfFourOrMore) {
+  const MarkerCase& c = GetParam();
+  EXPECT_EQ(gap_markers(c.text), c.expected) << c.what;
+}
+
+const MarkerCase kMarkerCases[] = {
+    {"the empty text", "", ""},
+    {"no separator", "a/n", "a/n"},
+    {"three stay", "$$$", "$$$"},
+    {"four at the start", "$$$$a", "$1$a"},
+    {"ten at the end", "a" + dollars(10), "a$7$"},
+    {"eleven and more shrink to ten", dollars(11) + "a" + dollars(40), "$7$a$7$"},
+    {"runs beside digits keep their digits", "7$$$$7$$$$$$$$$3", "7$1$7$6$3"},
+    {"a marker already in the text stays", "$7$$$$$", "$7$2$"},
+    {"a NUL byte parts runs", std::string("$$\0$$", 5), std::string("$$\0$$", 5)},
+    {"one of each", "a$b$$c$$$d$$$$$$e", "a$b$$c$$$d$3$e"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, GapMarkersTest, ::testing::ValuesIn(kMarkerCases));
+
+// Runs of every length alone, between other bytes and next to markers' own
+// digits give what the replacements one after another give.
+TEST(GapMarkers, EveryRunLengthAsTheReplacementsGive) {
+  const std::string sides[][2] = {{"", ""}, {"a", "b"}, {"7", "$1$"}, {"$3$x", "4"}, {"/", "\r\n"}};
+  for (std::size_t run = 0; run <= 200; ++run) {
+    for (const auto& side : sides) {
+      const std::string text = side[0] + dollars(run) + side[1];
+      EXPECT_EQ(gap_markers(text), gap_markers_by_replacing(text)) << run << " \"$\" in \"" << text << "\"";
+    }
+  }
+}
+
+// Random texts of separator runs, digits, slashes, dots, blanks and NUL: the
+// markers and the whole normalisation give what the replacements give.
+TEST(Normalise, RandomTextsAsTheReplacementsGive) {
+  using namespace std::string_literals;
+  const std::string fragments[] = {"$",  "$$", "$$$$", dollars(9), dollars(12), " ",    "   ",  "/",
+                                   "//", ".",  "./",   "1",        "7",         "$7$", "\0"s, "\xCE\xD2",
+                                   "n",  "wj", "\r\n", "?"};
+  std::mt19937 rng(4409);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(fragments) - 1);
+  std::uniform_int_distribution<int> count(0, 40);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int i = count(rng); i > 0; --i) text += fragments[pick(rng)];
+    ASSERT_EQ(gap_markers(text), gap_markers_by_replacing(text)) << "markers of \"" << text << "\"";
+    ASSERT_EQ(normalised(text), normalised_by_replacing(text)) << "normalising \"" << text << "\"";
+  }
+}
 
 }  // namespace
 }  // namespace annotate

@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/driver/step_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/program.h"
@@ -110,6 +115,58 @@ TEST(SlashCheck, SaysHowManySlashesTheSkeletonLost) {
 TEST(SlotFill, SkipsPositionsOutsideTheText) {
   EXPECT_EQ(to_string(insert_slot_fill(as_bytes("a/b"), std::vector<int>{1, 7, -1})), "a/@@@@@@@@b");
   EXPECT_EQ(to_string(insert_slot_fill(as_bytes("ab"), std::vector<int>{})), "ab");
+}
+
+// The slot fill by its definition: after each "/" position of the list that
+// lies in the text and not before the last one taken, the fill goes in.
+std::string slot_filled(const std::string& text, const std::vector<int>& slashes) {
+  std::string out;
+  std::size_t from = 0;
+  for (int slash : slashes) {
+    if (slash < 0 || static_cast<std::size_t>(slash) >= text.size() || static_cast<std::size_t>(slash) < from) {
+      continue;
+    }
+    out += text.substr(from, static_cast<std::size_t>(slash) + 1 - from);
+    out += kSlotFill;
+    from = static_cast<std::size_t>(slash) + 1;
+  }
+  return out + text.substr(from);
+}
+
+TEST(SlotFill, HandWorkedLists) {
+  struct Case {
+    std::string text;
+    std::vector<int> slashes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", {0}, ""},
+      {"a/", {1}, "a/@@@@@@@@"},
+      {"/a/", {0, 2}, "/@@@@@@@@a/@@@@@@@@"},
+      {"a/b/", {3, 1}, "a/b/@@@@@@@@"},
+      {"a/b", {1, 1}, "a/@@@@@@@@b"},
+      {"ab", {0, 1}, "a@@@@@@@@b@@@@@@@@"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(to_string(insert_slot_fill(as_bytes(c.text), c.slashes)), c.expected) << c.text;
+  }
+}
+
+// Random texts and position lists, in order or not, repeated, negative or
+// past the end: the fill goes where the definition puts it.
+TEST(SlotFill, RandomPositionsAsTheDefinitionGives) {
+  std::mt19937 rng(5101);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(static_cast<std::size_t>(length(rng)), '\0');
+    for (char& ch : text) ch = static_cast<char>(byte(rng));
+    std::uniform_int_distribution<int> position(-2, static_cast<int>(text.size()) + 2);
+    std::vector<int> slashes(static_cast<std::size_t>(length(rng) / 4));
+    for (int& slash : slashes) slash = position(rng);
+    if (round % 2 == 0) std::sort(slashes.begin(), slashes.end());
+    EXPECT_EQ(to_string(insert_slot_fill(as_bytes(text), slashes)), slot_filled(text, slashes));
+  }
 }
 
 TEST(Trace, StepsOneToSixOfTheOverviewSentence) {
