@@ -21,13 +21,12 @@ int count_all(const PatternView& pattern, TextView text) {
 }
 
 RowSet::RowSet(std::span<const PatternView> rows)
-    : rows_(rows.begin(), rows.end()), starts_(257), by_first_(), second_() {
+    : rows_(rows.begin(), rows.end()), starts_(257), by_first_() {
   std::size_t entries = 0;
   for (const PatternView& row : rows_) entries += static_cast<std::size_t>(row.first->size());
   if (rows_.size() >= 65536 || entries >= 65536) throw std::length_error("a row set indexes its rows in 16 bits");
   by_first_.resize(entries);
-  second_.resize(entries);
-  detail::fill_row_index(rows_, starts_.data(), by_first_.data(), second_.data());
+  detail::fill_row_index(rows_, starts_.data(), by_first_.data());
 }
 
 void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out) {
@@ -46,15 +45,14 @@ void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> 
   const int len = length_of(text);
   for (int j = 0; j < len; ++j) {
     const Byte b = begin[j];
+    const std::uint16_t from = set.starts[b];
     const std::uint16_t to = set.starts[b + 1u];
-    // At the text's last byte only rows of one byte can match, and their
-    // second-byte class holds every byte: any byte stands in for the next.
-    const Byte next = j + 1 < len ? begin[j + 1] : b;
-    for (std::uint16_t k = set.starts[b]; k < to; ++k) {
-      if (!set.second[k].has(next)) continue;
+    if (from == to) continue;
+    const std::uint64_t word = detail::word_at(begin, len, j);
+    for (std::uint16_t k = from; k < to; ++k) {
       const std::uint16_t r = set.by_first[k];
       const PatternView& row = set.rows[r];
-      if (detail::holds_at(row, begin, len, j)) {
+      if (detail::holds_with_word(row, begin, len, j, word)) {
         hits.push_back({r, j + row.shift});
         ++per_row[r];
       }

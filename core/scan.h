@@ -28,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,14 @@ struct PatternView {
   const ByteClass* first = nullptr;  // every byte an alternative can begin with
   int anchor_byte = -1;              // a byte every alternative holds at anchor_offset, else -1
   int anchor_offset = 0;
+  // The bytes every alternative holds at the first eight offsets, as a word of
+  // the text from j reads them (see word_at): a test holds at j only if
+  // (word & fixed_mask) == fixed_key.
+  std::uint64_t fixed_key = 0;
+  std::uint64_t fixed_mask = 0;
+  // Whether that comparison is the whole test: one alternative of at most
+  // eight single bytes and no window.
+  bool fixed_decides = false;
 };
 
 template <std::size_t Alts, std::size_t Elems>
@@ -88,9 +97,14 @@ struct Pattern {
   int anchor_byte = -1;
   int anchor_offset = 0;
   int shift = 0;
+  // The bytes fixed in every alternative among the first eight (PatternView).
+  std::uint64_t fixed_key = 0;
+  std::uint64_t fixed_mask = 0;
+  bool fixed_decides = false;
 
   constexpr PatternView view() const {
-    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, anchor_byte, anchor_offset};
+    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, anchor_byte, anchor_offset,
+            fixed_key,       fixed_mask,          fixed_decides};
   }
 };
 
@@ -221,6 +235,25 @@ constexpr void choose_anchor(Pattern<Alts, Elems>& p) {
   }
 }
 
+// The bytes fixed in every alternative at the offsets a word of the text
+// covers (the byte at offset i in bits 8i to 8i + 7), and whether they are the
+// whole test.
+template <std::size_t Alts, std::size_t Elems>
+constexpr void choose_fixed_bytes(Pattern<Alts, Elems>& p) {
+  int shortest = 255;
+  for (const Alternative& alt : p.alternatives) shortest = alt.head < shortest ? alt.head : shortest;
+  const int covered = shortest < 8 ? shortest : 8;
+  for (int offset = 0; offset < covered; ++offset) {
+    const int b = fixed_byte_at(p, offset);
+    if (b < 0) continue;
+    p.fixed_key |= std::uint64_t(b) << (8 * offset);
+    p.fixed_mask |= std::uint64_t{0xFF} << (8 * offset);
+  }
+  const Alternative& only = p.alternatives[0];
+  const std::uint64_t whole_head = only.head >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * only.head)) - 1;
+  p.fixed_decides = Alts == 1 && only.window_hi == 0 && only.head <= 8 && p.fixed_mask == whole_head;
+}
+
 template <std::size_t... N>
 constexpr auto build(int shift, const char (&... alternatives)[N]) {
   static_assert(sizeof...(N) > 0, "a finder needs at least one alternative");
@@ -233,6 +266,7 @@ constexpr auto build(int shift, const char (&... alternatives)[N]) {
     require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
   }
   choose_anchor(p);
+  choose_fixed_bytes(p);
   return p;
 }
 
@@ -289,6 +323,67 @@ inline bool holds_at(const PatternView& pattern, const Byte* text, int len, int 
   return false;
 }
 
+// Eight bytes from `at`, the first in the lowest bits, whatever the machine's
+// byte order.
+inline std::uint64_t load_word(const Byte* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t little = 0;
+    for (int i = 0; i < 8; ++i) little |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
+    word = little;
+  }
+  return word;
+}
+
+// The bytes of the text from offset j as load_word orders them; the places at
+// or past the text's end hold 0, which no fixed byte is.
+inline std::uint64_t word_at(const Byte* text, int len, int j) {
+  if (len - j >= 8) return load_word(text + j);
+  std::uint64_t word = 0;
+  for (int i = 0; i < len - j; ++i) word |= std::uint64_t{text[j + i]} << (8 * i);
+  return word;
+}
+
+// The high bit of every byte of `word` that equals b, and no other bit.
+inline std::uint64_t bytes_equal(std::uint64_t word, Byte b) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t diff = word ^ (0x0101010101010101ull * b);
+  // A byte's low seven bits plus 0x7F carry into its high bit unless they are
+  // all 0, and never into the next byte.
+  return ~(((diff & kLow7) + kLow7) | diff | kLow7);
+}
+
+// Calls visit(i) for every offset i from `from` up to len whose byte is b, in
+// increasing order. Eight bytes are looked at together; after eight without
+// b, memchr finds the next one: a dense byte is found by the words, a sparse
+// one is jumped to.
+template <class Visit>
+void for_each_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
+  int at = from;
+  while (len - at >= 8) {
+    std::uint64_t hits = bytes_equal(load_word(text + at), b);
+    if (hits == 0) {
+      const void* next = std::memchr(text + at + 8, b, static_cast<std::size_t>(len - at - 8));
+      if (next == nullptr) return;
+      at = static_cast<int>(static_cast<const Byte*>(next) - text);
+      continue;
+    }
+    for (; hits != 0; hits &= hits - 1) visit(at + std::countr_zero(hits) / 8);
+    at += 8;
+  }
+  for (; at < len; ++at) {
+    if (text[at] == b) visit(at);
+  }
+}
+
+// holds_at, first ruling out offsets whose word lacks the pattern's fixed
+// bytes; `word` is word_at(text, len, j).
+inline bool holds_with_word(const PatternView& pattern, const Byte* text, int len, int j, std::uint64_t word) {
+  if ((word & pattern.fixed_mask) != pattern.fixed_key) return false;
+  return pattern.fixed_decides || holds_at(pattern, text, len, j);
+}
+
 }  // namespace detail
 
 // Whether the test holds at offset j of text (0 <= j < text's length).
@@ -303,18 +398,14 @@ void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
   const Byte* const begin = text.data();
   if (pattern.anchor_byte >= 0) {
     // Most tests hold one byte at a fixed offset ("w", "/", "$", a letter):
-    // the offsets where it stands are found by memchr, the others cannot
-    // match. They come in increasing order, as the offsets j before them.
-    if (pattern.anchor_offset >= len) return;
-    const Byte* at = begin + pattern.anchor_offset;
-    const Byte* const end = begin + len;
-    while (at < end) {
-      at = static_cast<const Byte*>(std::memchr(at, pattern.anchor_byte, static_cast<std::size_t>(end - at)));
-      if (at == nullptr) return;
-      const int j = static_cast<int>(at - begin) - pattern.anchor_offset;
-      if (detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
-      ++at;
-    }
+    // only the offsets where it stands can match. They come in increasing
+    // order, as the offsets j before them.
+    detail::for_each_byte(begin, len, pattern.anchor_offset, static_cast<Byte>(pattern.anchor_byte), [&](int at) {
+      const int j = at - pattern.anchor_offset;
+      if (detail::holds_with_word(pattern, begin, len, j, detail::word_at(begin, len, j))) {
+        on_match(j + pattern.shift);
+      }
+    });
     return;
   }
   const ByteClass first = *pattern.first;
@@ -338,14 +429,12 @@ struct RowPattern {
 // `finder_patterns::find_x.view()`) and their index by first byte are
 // constants, so a one-shot run builds nothing. Made by `index_rows`; its pass,
 // find_all_rows, tests at each offset only the rows whose first byte stands
-// there: out[i] receives the list find_all gives for row i.
+// there, and of those first the fixed bytes (PatternView::fixed_key): out[i]
+// receives the list find_all gives for row i.
 struct RowIndexView {
   std::span<const PatternView> rows;
   const std::uint16_t* starts = nullptr;  // 257 entries
   const std::uint16_t* by_first = nullptr;
-  // Per entry of by_first, every byte its row can hold second (every byte
-  // for a row with a one-byte alternative): most rows are told apart there.
-  const ByteClass* second = nullptr;
 };
 
 void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out);
@@ -357,10 +446,9 @@ struct StaticRowSet {
   // by_first[starts[b + 1]], in row order.
   std::array<std::uint16_t, 257> starts{};
   std::array<std::uint16_t, Entries> by_first{};
-  std::array<ByteClass, Entries> second{};
 
   static constexpr std::size_t size() { return Rows; }
-  constexpr RowIndexView view() const { return {rows, starts.data(), by_first.data(), second.data()}; }
+  constexpr RowIndexView view() const { return {rows, starts.data(), by_first.data()}; }
   // Fills out[i] with the ascending positions of row i (out holds one list
   // per row); the lists are replaced.
   void find_all(TextView text, std::span<Positions, Rows> out) const { find_all_rows(view(), text, out); }
@@ -377,36 +465,16 @@ consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& ro
 
 namespace detail {
 
-// Every byte an alternative of the row can hold at its second place; every
-// byte when an alternative has one byte before its window or end.
-constexpr ByteClass second_bytes(const PatternView& row) {
-  ByteClass bytes;
-  for (int a = 0; a < row.alternative_count; ++a) {
-    const Alternative& alt = row.alternatives[a];
-    if (alt.head < 2) {
-      for (int b = 0; b < 256; ++b) bytes.add(static_cast<Byte>(b));
-      return bytes;
-    }
-    bytes.add_all(row.elements[alt.begin + 1u]);
-  }
-  return bytes;
-}
-
-}  // namespace detail
-
-namespace detail {
-
 // Fills the first-byte index of `rows`: starts (257 places) and, per
-// (first byte, row) entry in byte then row order, by_first and second.
-// Returns the number of entries written.
+// (first byte, row) entry in byte then row order, by_first. Returns the
+// number of entries written.
 constexpr std::size_t fill_row_index(std::span<const PatternView> rows, std::uint16_t* starts,
-                                     std::uint16_t* by_first, ByteClass* second) {
+                                     std::uint16_t* by_first) {
   std::size_t k = 0;
   for (int b = 0; b < 256; ++b) {
     starts[b] = static_cast<std::uint16_t>(k);
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!rows[r].first->has(static_cast<Byte>(b))) continue;
-      second[k] = second_bytes(rows[r]);
       by_first[k++] = static_cast<std::uint16_t>(r);
     }
   }
@@ -423,7 +491,7 @@ consteval StaticRowSet<Rows, Entries> index_rows(const std::array<PatternView, R
   static_assert(Rows < 65536 && Entries < 65536, "a row set indexes its rows in 16 bits");
   StaticRowSet<Rows, Entries> set{};
   set.rows = rows;
-  const std::size_t k = detail::fill_row_index(set.rows, set.starts.data(), set.by_first.data(), set.second.data());
+  const std::size_t k = detail::fill_row_index(set.rows, set.starts.data(), set.by_first.data());
   detail::require(k == Entries, "the index must have first_byte_entries(rows) places");
   return set;
 }
@@ -436,7 +504,7 @@ class RowSet {
   explicit RowSet(std::span<const PatternView> rows);
 
   std::size_t size() const { return rows_.size(); }
-  RowIndexView view() const { return {rows_, starts_.data(), by_first_.data(), second_.data()}; }
+  RowIndexView view() const { return {rows_, starts_.data(), by_first_.data()}; }
 
   // Fills out[i] with the ascending positions of row i, for every row that
   // out has a list for; those lists are replaced and keep their storage.
@@ -448,7 +516,6 @@ class RowSet {
   std::vector<PatternView> rows_;
   std::vector<std::uint16_t> starts_;
   std::vector<std::uint16_t> by_first_;
-  std::vector<ByteClass> second_;
 };
 
 // Of a step's table of named rows (each with a `name` and a compiled
