@@ -1,7 +1,6 @@
 #include "core/scan.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace annotate::scan {
 
@@ -21,12 +20,10 @@ int count_all(const PatternView& pattern, TextView text) {
 }
 
 RowSet::RowSet(std::span<const PatternView> rows)
-    : rows_(rows.begin(), rows.end()), starts_(257), by_first_() {
-  std::size_t entries = 0;
-  for (const PatternView& row : rows_) entries += static_cast<std::size_t>(row.first->size());
-  if (rows_.size() >= 65536 || entries >= 65536) throw std::length_error("a row set indexes its rows in 16 bits");
-  by_first_.resize(entries);
-  detail::fill_row_index(rows_, starts_.data(), by_first_.data());
+    : rows_(rows.begin(), rows.end()),
+      at_first_(256 * mask_words(rows.size())),
+      at_second_(257 * mask_words(rows.size())) {
+  detail::fill_row_masks(rows_, mask_words(rows_.size()), at_first_.data(), at_second_.data(), starters_);
 }
 
 void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out) {
@@ -43,18 +40,23 @@ void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> 
   per_row.assign(set.rows.size(), 0);
   const Byte* const begin = text.data();
   const int len = length_of(text);
+  // Copies of the index, which the stores into the lists cannot change.
+  const std::size_t words = set.words;
+  const PatternView* const rows = set.rows.data();
+  const ByteClass starters = set.starters;
   for (int j = 0; j < len; ++j) {
     const Byte b = begin[j];
-    const std::uint16_t from = set.starts[b];
-    const std::uint16_t to = set.starts[b + 1u];
-    if (from == to) continue;
-    const std::uint64_t word = detail::word_at(begin, len, j);
-    for (std::uint16_t k = from; k < to; ++k) {
-      const std::uint16_t r = set.by_first[k];
-      const PatternView& row = set.rows[r];
-      if (detail::holds_with_word(row, begin, len, j, word)) {
-        hits.push_back({r, j + row.shift});
-        ++per_row[r];
+    if (!starters.has(b)) continue;
+    const std::size_t next = j + 1 < len ? begin[j + 1] : 256;
+    const std::uint64_t* const first = set.at_first + b * words;
+    const std::uint64_t* const second = set.at_second + next * words;
+    for (std::size_t w = 0; w < words; ++w) {
+      for (std::uint64_t candidates = first[w] & second[w]; candidates != 0; candidates &= candidates - 1) {
+        const std::size_t r = w * 64 + static_cast<std::size_t>(std::countr_zero(candidates));
+        if (detail::holds_with_word(rows[r], begin, len, j, detail::word_at(begin, len, j))) {
+          hits.push_back({static_cast<std::uint32_t>(r), j + rows[r].shift});
+          ++per_row[r];
+        }
       }
     }
   }

@@ -426,36 +426,48 @@ struct RowPattern {
 };
 
 // A row set made when the program is compiled: the rows (compiled patterns,
-// `finder_patterns::find_x.view()`) and their index by first byte are
-// constants, so a one-shot run builds nothing. Made by `index_rows`; its pass,
-// find_all_rows, tests at each offset only the rows whose first byte stands
-// there, and of those first the fixed bytes (PatternView::fixed_key): out[i]
-// receives the list find_all gives for row i.
+// `finder_patterns::find_x.view()`) and their index are constants, so a
+// one-shot run builds nothing. Made by `index_rows`; its pass, find_all_rows,
+// tests at each offset only the rows that can hold the byte there first and
+// the byte after it second, and of those first the fixed bytes
+// (PatternView::fixed_key): out[i] receives the list find_all gives for row i.
+//
+// The index is two tables of row masks, `words` 64-bit words per byte (row r
+// is bit r % 64 of word r / 64): at_first[b] holds the rows that can begin
+// with byte b, at_second[c] the rows that can hold byte c second, where every
+// row with a one-byte alternative holds every byte, and the 257th mask stands
+// for the place past the text's last byte, which only such rows accept.
 struct RowIndexView {
   std::span<const PatternView> rows;
-  const std::uint16_t* starts = nullptr;  // 257 entries
-  const std::uint16_t* by_first = nullptr;
+  std::size_t words = 0;
+  const std::uint64_t* at_first = nullptr;   // 256 masks
+  const std::uint64_t* at_second = nullptr;  // 257 masks
+  ByteClass starters{};                      // the bytes some row begins with
 };
 
 void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out);
 
-template <std::size_t Rows, std::size_t Entries>
+// The number of 64-bit words of a row mask over `rows` rows.
+constexpr std::size_t mask_words(std::size_t rows) { return (rows + 63) / 64; }
+
+template <std::size_t Rows>
 struct StaticRowSet {
+  static constexpr std::size_t kWords = mask_words(Rows);
+
   std::array<PatternView, Rows> rows{};
-  // The rows that can begin with byte b: by_first[starts[b]] up to
-  // by_first[starts[b + 1]], in row order.
-  std::array<std::uint16_t, 257> starts{};
-  std::array<std::uint16_t, Entries> by_first{};
+  std::array<std::uint64_t, 256 * kWords> at_first{};
+  std::array<std::uint64_t, 257 * kWords> at_second{};
+  ByteClass starters{};
 
   static constexpr std::size_t size() { return Rows; }
-  constexpr RowIndexView view() const { return {rows, starts.data(), by_first.data()}; }
+  constexpr RowIndexView view() const { return {rows, kWords, at_first.data(), at_second.data(), starters}; }
   // Fills out[i] with the ascending positions of row i (out holds one list
   // per row); the lists are replaced.
   void find_all(TextView text, std::span<Positions, Rows> out) const { find_all_rows(view(), text, out); }
 };
 
-// The number of (first byte, row) entries of a set of rows: the size of its
-// index.
+// The number of (first byte, row) pairs of a set of rows: the bits set in its
+// first-byte masks.
 template <std::size_t Rows>
 consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& rows) {
   std::size_t n = 0;
@@ -465,34 +477,61 @@ consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& ro
 
 namespace detail {
 
-// Fills the first-byte index of `rows`: starts (257 places) and, per
-// (first byte, row) entry in byte then row order, by_first. Returns the
-// number of entries written.
-constexpr std::size_t fill_row_index(std::span<const PatternView> rows, std::uint16_t* starts,
-                                     std::uint16_t* by_first) {
-  std::size_t k = 0;
-  for (int b = 0; b < 256; ++b) {
-    starts[b] = static_cast<std::uint16_t>(k);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      if (!rows[r].first->has(static_cast<Byte>(b))) continue;
-      by_first[k++] = static_cast<std::uint16_t>(r);
+// Every byte an alternative of the row can hold at its second place, and
+// whether an alternative has one byte before its window or end (so that any
+// byte, or none, may follow its first).
+struct SecondBytes {
+  ByteClass bytes;
+  bool any = false;
+};
+
+constexpr SecondBytes second_bytes(const PatternView& row) {
+  SecondBytes second;
+  for (int a = 0; a < row.alternative_count; ++a) {
+    const Alternative& alt = row.alternatives[a];
+    if (alt.head < 2) {
+      second.any = true;
+    } else {
+      second.bytes.add_all(row.elements[alt.begin + 1u]);
     }
   }
-  starts[256] = static_cast<std::uint16_t>(k);
-  return k;
+  return second;
+}
+
+// Fills the row masks of `rows` (index_rows, RowSet): at_first and at_second
+// zeroed, `words` words per mask. Returns the number of (first byte, row)
+// pairs.
+constexpr std::size_t fill_row_masks(std::span<const PatternView> rows, std::size_t words, std::uint64_t* at_first,
+                                     std::uint64_t* at_second, ByteClass& starters) {
+  std::size_t pairs = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::size_t word = r / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (r % 64);
+    const ByteClass first = *rows[r].first;
+    const SecondBytes second = second_bytes(rows[r]);
+    for (int b = 0; b < 256; ++b) {
+      if (first.has(static_cast<Byte>(b))) {
+        at_first[static_cast<std::size_t>(b) * words + word] |= bit;
+        ++pairs;
+      }
+      if (second.any || second.bytes.has(static_cast<Byte>(b))) at_second[static_cast<std::size_t>(b) * words + word] |= bit;
+    }
+    if (second.any) at_second[256 * words + word] |= bit;
+    starters.add_all(first);
+  }
+  return pairs;
 }
 
 }  // namespace detail
 
-// The set of `rows` with its first-byte index; Entries is
-// first_byte_entries(rows).
+// The set of `rows` with its index; Entries is first_byte_entries(rows).
 template <std::size_t Entries, std::size_t Rows>
-consteval StaticRowSet<Rows, Entries> index_rows(const std::array<PatternView, Rows>& rows) {
-  static_assert(Rows < 65536 && Entries < 65536, "a row set indexes its rows in 16 bits");
-  StaticRowSet<Rows, Entries> set{};
+consteval StaticRowSet<Rows> index_rows(const std::array<PatternView, Rows>& rows) {
+  StaticRowSet<Rows> set{};
   set.rows = rows;
-  const std::size_t k = detail::fill_row_index(set.rows, set.starts.data(), set.by_first.data());
-  detail::require(k == Entries, "the index must have first_byte_entries(rows) places");
+  const std::size_t pairs = detail::fill_row_masks(set.rows, StaticRowSet<Rows>::kWords, set.at_first.data(),
+                                                   set.at_second.data(), set.starters);
+  detail::require(pairs == Entries, "the index must have first_byte_entries(rows) places");
   return set;
 }
 
@@ -504,7 +543,7 @@ class RowSet {
   explicit RowSet(std::span<const PatternView> rows);
 
   std::size_t size() const { return rows_.size(); }
-  RowIndexView view() const { return {rows_, starts_.data(), by_first_.data()}; }
+  RowIndexView view() const { return {rows_, mask_words(rows_.size()), at_first_.data(), at_second_.data(), starters_}; }
 
   // Fills out[i] with the ascending positions of row i, for every row that
   // out has a list for; those lists are replaced and keep their storage.
@@ -514,8 +553,9 @@ class RowSet {
 
  private:
   std::vector<PatternView> rows_;
-  std::vector<std::uint16_t> starts_;
-  std::vector<std::uint16_t> by_first_;
+  std::vector<std::uint64_t> at_first_;
+  std::vector<std::uint64_t> at_second_;
+  ByteClass starters_;
 };
 
 // Of a step's table of named rows (each with a `name` and a compiled
