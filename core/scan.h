@@ -77,6 +77,10 @@ struct PatternView {
   const ByteClass* first = nullptr;  // every byte an alternative can begin with
   int anchor_byte = -1;              // a byte every alternative holds at anchor_offset, else -1
   int anchor_offset = 0;
+  // Whether the anchor byte stands every few bytes in the texts the finders
+  // scan ("/", "$", "@"): it is looked for eight bytes at a time, a rarer one
+  // is jumped to by memchr.
+  bool anchor_dense = false;
   // The bytes every alternative holds at the first eight offsets, as a word of
   // the text from j reads them (see word_at): a test holds at j only if
   // (word & fixed_mask) == fixed_key.
@@ -96,6 +100,7 @@ struct Pattern {
   // the scan looks for it with memchr.
   int anchor_byte = -1;
   int anchor_offset = 0;
+  bool anchor_dense = false;
   int shift = 0;
   // The bytes fixed in every alternative among the first eight (PatternView).
   std::uint64_t fixed_key = 0;
@@ -103,8 +108,8 @@ struct Pattern {
   bool fixed_decides = false;
 
   constexpr PatternView view() const {
-    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, anchor_byte, anchor_offset,
-            fixed_key,       fixed_mask,          fixed_decides};
+    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift,         &first, anchor_byte,
+            anchor_offset,   anchor_dense,        fixed_key,                     fixed_mask, fixed_decides};
   }
 };
 
@@ -207,6 +212,9 @@ constexpr int commonness(Byte b) {
   }
 }
 
+// From this commonness on a byte stands every few bytes.
+constexpr int kDense = 2;
+
 // The byte that one offset of the head holds in every alternative, or -1.
 template <std::size_t Alts, std::size_t Elems>
 constexpr int fixed_byte_at(const Pattern<Alts, Elems>& p, int offset) {
@@ -233,6 +241,7 @@ constexpr void choose_anchor(Pattern<Alts, Elems>& p) {
       p.anchor_offset = offset;
     }
   }
+  p.anchor_dense = p.anchor_byte >= 0 && commonness(static_cast<Byte>(p.anchor_byte)) >= kDense;
 }
 
 // The bytes fixed in every alternative at the offsets a word of the text
@@ -355,25 +364,31 @@ inline std::uint64_t bytes_equal(std::uint64_t word, Byte b) {
 }
 
 // Calls visit(i) for every offset i from `from` up to len whose byte is b, in
-// increasing order. Eight bytes are looked at together; after eight without
-// b, memchr finds the next one: a dense byte is found by the words, a sparse
-// one is jumped to.
+// increasing order, looking at eight bytes together: for a byte that stands
+// every few bytes.
 template <class Visit>
-void for_each_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
+void for_each_dense_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
   int at = from;
-  while (len - at >= 8) {
-    std::uint64_t hits = bytes_equal(load_word(text + at), b);
-    if (hits == 0) {
-      const void* next = std::memchr(text + at + 8, b, static_cast<std::size_t>(len - at - 8));
-      if (next == nullptr) return;
-      at = static_cast<int>(static_cast<const Byte*>(next) - text);
-      continue;
+  for (; len - at >= 8; at += 8) {
+    for (std::uint64_t hits = bytes_equal(load_word(text + at), b); hits != 0; hits &= hits - 1) {
+      visit(at + std::countr_zero(hits) / 8);
     }
-    for (; hits != 0; hits &= hits - 1) visit(at + std::countr_zero(hits) / 8);
-    at += 8;
   }
   for (; at < len; ++at) {
     if (text[at] == b) visit(at);
+  }
+}
+
+// The same, jumping from one offset to the next by memchr: for a rarer byte.
+template <class Visit>
+void for_each_sparse_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
+  const Byte* at = text + from;
+  const Byte* const end = text + len;
+  while (at < end) {
+    at = static_cast<const Byte*>(std::memchr(at, b, static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return;
+    visit(static_cast<int>(at - text));
+    ++at;
   }
 }
 
@@ -400,12 +415,18 @@ void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
     // Most tests hold one byte at a fixed offset ("w", "/", "$", a letter):
     // only the offsets where it stands can match. They come in increasing
     // order, as the offsets j before them.
-    detail::for_each_byte(begin, len, pattern.anchor_offset, static_cast<Byte>(pattern.anchor_byte), [&](int at) {
+    const auto try_anchor = [&](int at) {
       const int j = at - pattern.anchor_offset;
       if (detail::holds_with_word(pattern, begin, len, j, detail::word_at(begin, len, j))) {
         on_match(j + pattern.shift);
       }
-    });
+    };
+    const Byte anchor = static_cast<Byte>(pattern.anchor_byte);
+    if (pattern.anchor_dense) {
+      detail::for_each_dense_byte(begin, len, pattern.anchor_offset, anchor, try_anchor);
+    } else {
+      detail::for_each_sparse_byte(begin, len, pattern.anchor_offset, anchor, try_anchor);
+    }
     return;
   }
   const ByteClass first = *pattern.first;

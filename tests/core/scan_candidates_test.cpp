@@ -1,7 +1,7 @@
 // The engine's shortcuts against plain code: the offsets where a test's anchor
-// byte stands are found eight bytes at a time (and by memchr past eight
-// without it), and an offset is first tried on the bytes every alternative
-// fixes among its first eight. Patterns with dense and sparse anchors, with
+// byte stands are found eight bytes at a time for a dense byte and by memchr
+// for a rarer one, and an offset is first tried on the bytes every
+// alternative fixes among its first eight. Patterns with dense and sparse anchors, with
 // none, with windows and with heads longer than a word are held against the
 // reference matcher on random texts that often end inside a match; the one
 // pass of a row set over the same patterns too.
@@ -44,6 +44,8 @@ constexpr auto kNoAnchor = scan::compile(0, "[ab]x", "[cd]");
 constexpr auto kEightBytes = scan::compile(7, "/@@@@@@n");
 constexpr auto kNineBytes = scan::compile(8, "/@@@@@@@n");
 constexpr auto kSparse = scan::compile(0, "q");
+constexpr auto kDenseWindow = scan::compile(1, "$$<2-4>[0-9]");
+constexpr auto kDenseLater = scan::compile(1, "[ab]/");
 
 std::vector<Case> cases() {
   return {
@@ -58,10 +60,18 @@ std::vector<Case> cases() {
       {kEightBytes.view(), 7, {"/@@@@@@n"}},
       {kNineBytes.view(), 8, {"/@@@@@@@n"}},
       {kSparse.view(), 0, {"q"}},
+      {kDenseWindow.view(), 1, {"$$<2-4>[0-9]"}},
+      {kDenseLater.view(), 1, {"[ab]/"}},
   };
 }
 
 ReferencePattern reference_of(const Case& c) { return read_reference_pattern(c.shift, c.texts); }
+
+// By hand: which anchors are dense.
+static_assert(kSlash.anchor_dense && kMark.anchor_dense && kDenseWindow.anchor_dense);
+static_assert(kDenseLater.anchor_dense && kDenseLater.anchor_offset == 1);
+static_assert(!kSparse.anchor_dense && !kItem.anchor_dense && !kSlashWj.anchor_dense && !kBrackets.anchor_dense);
+static_assert(kNoAnchor.anchor_byte < 0);
 
 // By hand: the bytes each pattern fixes in its first eight, and whether they
 // are its whole test.
@@ -106,7 +116,7 @@ TEST(ScanCandidates, AgreeWithTheReferenceOnDenseAndSparseTexts) {
   // Dense: "/", "$" and "@" stand every few bytes; sparse: long runs of one
   // byte with the pattern bytes among them now and then.
   const std::string_view alphabets[] = {
-      "/$@wfyzijn23A/x$$$",
+      "/$@wfyzijn23A/x$$$ab09",
       "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@/n",
       "\xC5\xD8\xC4/m$26$$$$$",
       "abcdxq@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@",
@@ -150,6 +160,8 @@ TEST(ScanCandidates, HandWorkedEdges) {
       {"the first of several alternatives fails", kBrackets.view(), "wfxwfzwiywiz", {3, 9}},
       {"a sparse byte far from the start", kSparse.view(), std::string(100, 'a') + "q", {100}},
       {"no anchor: a one-byte alternative at the end", kNoAnchor.view(), "axbc", {0, 3}},
+      {"a dense anchor after the first byte", kDenseLater.view(), "/a/b/c/a", {2, 4}},
+      {"a dense anchor with a window, cut at the end", kDenseWindow.view(), "$$@@7$$@@9$$@", {1, 6}},
   };
   for (const Edge& e : edges) {
     const Text text(e.text.begin(), e.text.end());
