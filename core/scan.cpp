@@ -26,22 +26,22 @@ RowSet::RowSet(std::span<const PatternView> rows)
   detail::fill_row_masks(rows_, mask_words(rows_.size()), at_first_.data(), at_second_.data(), starters_);
 }
 
-void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out) {
-  // The matches of every row are gathered, row by row in text order, in one
-  // list kept for the thread, then each row's are copied out at their final
-  // size: one allocation per list found.
-  struct Hit {
-    std::uint32_t row;
-    int position;
-  };
-  thread_local std::vector<Hit> hits;
-  thread_local std::vector<std::uint32_t> per_row;
-  hits.clear();
-  per_row.assign(set.rows.size(), 0);
-  const Byte* const begin = text.data();
-  const int len = length_of(text);
+namespace {
+
+struct Hit {
+  std::uint32_t row;
+  int position;
+};
+
+// Every match of every row of the set in the `len` bytes at `begin`, in text
+// order, and their number per row. `Words` is the number of words of a row
+// mask when it is known here (0: the set's own), so that the loop over the
+// words of the common small sets is unrolled.
+template <std::size_t Words>
+void gather_hits(const RowIndexView& set, const Byte* begin, int len, std::vector<Hit>& hits,
+                 std::vector<std::uint32_t>& per_row) {
   // Copies of the index, which the stores into the lists cannot change.
-  const std::size_t words = set.words;
+  const std::size_t words = Words != 0 ? Words : set.words;
   const PatternView* const rows = set.rows.data();
   const ByteClass starters = set.starters;
   for (int j = 0; j < len; ++j) {
@@ -59,6 +59,25 @@ void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> 
         }
       }
     }
+  }
+}
+
+}  // namespace
+
+void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out) {
+  // The matches of every row are gathered, row by row in text order, in one
+  // list kept for the thread, then each row's are copied out at their final
+  // size: one allocation per list found.
+  thread_local std::vector<Hit> hits;
+  thread_local std::vector<std::uint32_t> per_row;
+  hits.clear();
+  per_row.assign(set.rows.size(), 0);
+  const Byte* const begin = text.data();
+  const int len = length_of(text);
+  switch (set.words) {
+    case 1: gather_hits<1>(set, begin, len, hits, per_row); break;
+    case 2: gather_hits<2>(set, begin, len, hits, per_row); break;
+    default: gather_hits<0>(set, begin, len, hits, per_row); break;
   }
   const std::size_t lists = std::min(out.size(), set.rows.size());
   for (std::size_t r = 0; r < lists; ++r) {
