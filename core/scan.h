@@ -392,6 +392,18 @@ void for_each_sparse_byte(const Byte* text, int len, int from, Byte b, Visit&& v
   }
 }
 
+// Calls visit(i) for every offset i at which the pattern's anchor byte stands,
+// from the anchor's own offset on, in increasing order.
+template <class Visit>
+void for_each_anchor(const PatternView& pattern, const Byte* text, int len, Visit&& visit) {
+  const Byte anchor = static_cast<Byte>(pattern.anchor_byte);
+  if (pattern.anchor_dense) {
+    for_each_dense_byte(text, len, pattern.anchor_offset, anchor, visit);
+  } else {
+    for_each_sparse_byte(text, len, pattern.anchor_offset, anchor, visit);
+  }
+}
+
 // holds_at, first ruling out offsets whose word lacks the pattern's fixed
 // bytes; `word` is word_at(text, len, j).
 inline bool holds_with_word(const PatternView& pattern, const Byte* text, int len, int j, std::uint64_t word) {
@@ -415,18 +427,17 @@ void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
     // Most tests hold one byte at a fixed offset ("w", "/", "$", a letter):
     // only the offsets where it stands can match. They come in increasing
     // order, as the offsets j before them.
-    const auto try_anchor = [&](int at) {
+    if (pattern.fixed_decides && pattern.fixed_mask == 0xFF) {
+      // A test of one byte ("/", "$"): it holds wherever its byte stands.
+      detail::for_each_anchor(pattern, begin, len, [&](int j) { on_match(j + pattern.shift); });
+      return;
+    }
+    detail::for_each_anchor(pattern, begin, len, [&](int at) {
       const int j = at - pattern.anchor_offset;
       if (detail::holds_with_word(pattern, begin, len, j, detail::word_at(begin, len, j))) {
         on_match(j + pattern.shift);
       }
-    };
-    const Byte anchor = static_cast<Byte>(pattern.anchor_byte);
-    if (pattern.anchor_dense) {
-      detail::for_each_dense_byte(begin, len, pattern.anchor_offset, anchor, try_anchor);
-    } else {
-      detail::for_each_sparse_byte(begin, len, pattern.anchor_offset, anchor, try_anchor);
-    }
+    });
     return;
   }
   const ByteClass first = *pattern.first;
