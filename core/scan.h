@@ -28,6 +28,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,18 @@ struct PatternView {
   const ByteClass* first = nullptr;  // every byte an alternative can begin with
   int anchor_byte = -1;              // a byte every alternative holds at anchor_offset, else -1
   int anchor_offset = 0;
+  // Whether the anchor byte stands every few bytes in the texts the finders
+  // scan ("/", "$", "@"): it is looked for eight bytes at a time, a rarer one
+  // is jumped to by memchr.
+  bool anchor_dense = false;
+  // The bytes every alternative holds at the first eight offsets, as a word of
+  // the text from j reads them (see word_at): a test holds at j only if
+  // (word & fixed_mask) == fixed_key.
+  std::uint64_t fixed_key = 0;
+  std::uint64_t fixed_mask = 0;
+  // Whether that comparison is the whole test: one alternative of at most
+  // eight single bytes and no window.
+  bool fixed_decides = false;
 };
 
 template <std::size_t Alts, std::size_t Elems>
@@ -87,10 +100,16 @@ struct Pattern {
   // the scan looks for it with memchr.
   int anchor_byte = -1;
   int anchor_offset = 0;
+  bool anchor_dense = false;
   int shift = 0;
+  // The bytes fixed in every alternative among the first eight (PatternView).
+  std::uint64_t fixed_key = 0;
+  std::uint64_t fixed_mask = 0;
+  bool fixed_decides = false;
 
   constexpr PatternView view() const {
-    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift, &first, anchor_byte, anchor_offset};
+    return {elements.data(), alternatives.data(), static_cast<int>(Alts), shift,         &first, anchor_byte,
+            anchor_offset,   anchor_dense,        fixed_key,                     fixed_mask, fixed_decides};
   }
 };
 
@@ -193,6 +212,9 @@ constexpr int commonness(Byte b) {
   }
 }
 
+// From this commonness on a byte stands every few bytes.
+constexpr int kDense = 2;
+
 // The byte that one offset of the head holds in every alternative, or -1.
 template <std::size_t Alts, std::size_t Elems>
 constexpr int fixed_byte_at(const Pattern<Alts, Elems>& p, int offset) {
@@ -219,6 +241,26 @@ constexpr void choose_anchor(Pattern<Alts, Elems>& p) {
       p.anchor_offset = offset;
     }
   }
+  p.anchor_dense = p.anchor_byte >= 0 && commonness(static_cast<Byte>(p.anchor_byte)) >= kDense;
+}
+
+// The bytes fixed in every alternative at the offsets a word of the text
+// covers (the byte at offset i in bits 8i to 8i + 7), and whether they are the
+// whole test.
+template <std::size_t Alts, std::size_t Elems>
+constexpr void choose_fixed_bytes(Pattern<Alts, Elems>& p) {
+  int shortest = 255;
+  for (const Alternative& alt : p.alternatives) shortest = alt.head < shortest ? alt.head : shortest;
+  const int covered = shortest < 8 ? shortest : 8;
+  for (int offset = 0; offset < covered; ++offset) {
+    const int b = fixed_byte_at(p, offset);
+    if (b < 0) continue;
+    p.fixed_key |= std::uint64_t(b) << (8 * offset);
+    p.fixed_mask |= std::uint64_t{0xFF} << (8 * offset);
+  }
+  const Alternative& only = p.alternatives[0];
+  const std::uint64_t whole_head = only.head >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * only.head)) - 1;
+  p.fixed_decides = Alts == 1 && only.window_hi == 0 && only.head <= 8 && p.fixed_mask == whole_head;
 }
 
 template <std::size_t... N>
@@ -233,6 +275,7 @@ constexpr auto build(int shift, const char (&... alternatives)[N]) {
     require(shift >= 0 && shift < alt.head, "the shift must fall inside every alternative");
   }
   choose_anchor(p);
+  choose_fixed_bytes(p);
   return p;
 }
 
@@ -289,6 +332,85 @@ inline bool holds_at(const PatternView& pattern, const Byte* text, int len, int 
   return false;
 }
 
+// Eight bytes from `at`, the first in the lowest bits, whatever the machine's
+// byte order.
+inline std::uint64_t load_word(const Byte* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t little = 0;
+    for (int i = 0; i < 8; ++i) little |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
+    word = little;
+  }
+  return word;
+}
+
+// The bytes of the text from offset j as load_word orders them; the places at
+// or past the text's end hold 0, which no fixed byte is.
+inline std::uint64_t word_at(const Byte* text, int len, int j) {
+  if (len - j >= 8) return load_word(text + j);
+  std::uint64_t word = 0;
+  for (int i = 0; i < len - j; ++i) word |= std::uint64_t{text[j + i]} << (8 * i);
+  return word;
+}
+
+// The high bit of every byte of `word` that equals b, and no other bit.
+inline std::uint64_t bytes_equal(std::uint64_t word, Byte b) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t diff = word ^ (0x0101010101010101ull * b);
+  // A byte's low seven bits plus 0x7F carry into its high bit unless they are
+  // all 0, and never into the next byte.
+  return ~(((diff & kLow7) + kLow7) | diff | kLow7);
+}
+
+// Calls visit(i) for every offset i from `from` up to len whose byte is b, in
+// increasing order, looking at eight bytes together: for a byte that stands
+// every few bytes.
+template <class Visit>
+void for_each_dense_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
+  int at = from;
+  for (; len - at >= 8; at += 8) {
+    for (std::uint64_t hits = bytes_equal(load_word(text + at), b); hits != 0; hits &= hits - 1) {
+      visit(at + std::countr_zero(hits) / 8);
+    }
+  }
+  for (; at < len; ++at) {
+    if (text[at] == b) visit(at);
+  }
+}
+
+// The same, jumping from one offset to the next by memchr: for a rarer byte.
+template <class Visit>
+void for_each_sparse_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
+  const Byte* at = text + from;
+  const Byte* const end = text + len;
+  while (at < end) {
+    at = static_cast<const Byte*>(std::memchr(at, b, static_cast<std::size_t>(end - at)));
+    if (at == nullptr) return;
+    visit(static_cast<int>(at - text));
+    ++at;
+  }
+}
+
+// Calls visit(i) for every offset i at which the pattern's anchor byte stands,
+// from the anchor's own offset on, in increasing order.
+template <class Visit>
+void for_each_anchor(const PatternView& pattern, const Byte* text, int len, Visit&& visit) {
+  const Byte anchor = static_cast<Byte>(pattern.anchor_byte);
+  if (pattern.anchor_dense) {
+    for_each_dense_byte(text, len, pattern.anchor_offset, anchor, visit);
+  } else {
+    for_each_sparse_byte(text, len, pattern.anchor_offset, anchor, visit);
+  }
+}
+
+// holds_at, first ruling out offsets whose word lacks the pattern's fixed
+// bytes; `word` is word_at(text, len, j).
+inline bool holds_with_word(const PatternView& pattern, const Byte* text, int len, int j, std::uint64_t word) {
+  if ((word & pattern.fixed_mask) != pattern.fixed_key) return false;
+  return pattern.fixed_decides || holds_at(pattern, text, len, j);
+}
+
 }  // namespace detail
 
 // Whether the test holds at offset j of text (0 <= j < text's length).
@@ -303,18 +425,19 @@ void scan(const PatternView& pattern, TextView text, OnMatch&& on_match) {
   const Byte* const begin = text.data();
   if (pattern.anchor_byte >= 0) {
     // Most tests hold one byte at a fixed offset ("w", "/", "$", a letter):
-    // the offsets where it stands are found by memchr, the others cannot
-    // match. They come in increasing order, as the offsets j before them.
-    if (pattern.anchor_offset >= len) return;
-    const Byte* at = begin + pattern.anchor_offset;
-    const Byte* const end = begin + len;
-    while (at < end) {
-      at = static_cast<const Byte*>(std::memchr(at, pattern.anchor_byte, static_cast<std::size_t>(end - at)));
-      if (at == nullptr) return;
-      const int j = static_cast<int>(at - begin) - pattern.anchor_offset;
-      if (detail::holds_at(pattern, begin, len, j)) on_match(j + pattern.shift);
-      ++at;
+    // only the offsets where it stands can match. They come in increasing
+    // order, as the offsets j before them.
+    if (pattern.fixed_decides && pattern.fixed_mask == 0xFF) {
+      // A test of one byte ("/", "$"): it holds wherever its byte stands.
+      detail::for_each_anchor(pattern, begin, len, [&](int j) { on_match(j + pattern.shift); });
+      return;
     }
+    detail::for_each_anchor(pattern, begin, len, [&](int at) {
+      const int j = at - pattern.anchor_offset;
+      if (detail::holds_with_word(pattern, begin, len, j, detail::word_at(begin, len, j))) {
+        on_match(j + pattern.shift);
+      }
+    });
     return;
   }
   const ByteClass first = *pattern.first;
@@ -335,39 +458,48 @@ struct RowPattern {
 };
 
 // A row set made when the program is compiled: the rows (compiled patterns,
-// `finder_patterns::find_x.view()`) and their index by first byte are
-// constants, so a one-shot run builds nothing. Made by `index_rows`; its pass,
-// find_all_rows, tests at each offset only the rows whose first byte stands
-// there: out[i] receives the list find_all gives for row i.
+// `finder_patterns::find_x.view()`) and their index are constants, so a
+// one-shot run builds nothing. Made by `index_rows`; its pass, find_all_rows,
+// tests at each offset only the rows that can hold the byte there first and
+// the byte after it second, and of those first the fixed bytes
+// (PatternView::fixed_key): out[i] receives the list find_all gives for row i.
+//
+// The index is two tables of row masks, `words` 64-bit words per byte (row r
+// is bit r % 64 of word r / 64): at_first[b] holds the rows that can begin
+// with byte b, at_second[c] the rows that can hold byte c second, where every
+// row with a one-byte alternative holds every byte, and the 257th mask stands
+// for the place past the text's last byte, which only such rows accept.
 struct RowIndexView {
   std::span<const PatternView> rows;
-  const std::uint16_t* starts = nullptr;  // 257 entries
-  const std::uint16_t* by_first = nullptr;
-  // Per entry of by_first, every byte its row can hold second (every byte
-  // for a row with a one-byte alternative): most rows are told apart there.
-  const ByteClass* second = nullptr;
+  std::size_t words = 0;
+  const std::uint64_t* at_first = nullptr;   // 256 masks
+  const std::uint64_t* at_second = nullptr;  // 257 masks
+  ByteClass starters{};                      // the bytes some row begins with
 };
 
 void find_all_rows(const RowIndexView& set, TextView text, std::span<Positions> out);
 
-template <std::size_t Rows, std::size_t Entries>
+// The number of 64-bit words of a row mask over `rows` rows.
+constexpr std::size_t mask_words(std::size_t rows) { return (rows + 63) / 64; }
+
+template <std::size_t Rows>
 struct StaticRowSet {
+  static constexpr std::size_t kWords = mask_words(Rows);
+
   std::array<PatternView, Rows> rows{};
-  // The rows that can begin with byte b: by_first[starts[b]] up to
-  // by_first[starts[b + 1]], in row order.
-  std::array<std::uint16_t, 257> starts{};
-  std::array<std::uint16_t, Entries> by_first{};
-  std::array<ByteClass, Entries> second{};
+  std::array<std::uint64_t, 256 * kWords> at_first{};
+  std::array<std::uint64_t, 257 * kWords> at_second{};
+  ByteClass starters{};
 
   static constexpr std::size_t size() { return Rows; }
-  constexpr RowIndexView view() const { return {rows, starts.data(), by_first.data(), second.data()}; }
+  constexpr RowIndexView view() const { return {rows, kWords, at_first.data(), at_second.data(), starters}; }
   // Fills out[i] with the ascending positions of row i (out holds one list
   // per row); the lists are replaced.
   void find_all(TextView text, std::span<Positions, Rows> out) const { find_all_rows(view(), text, out); }
 };
 
-// The number of (first byte, row) entries of a set of rows: the size of its
-// index.
+// The number of (first byte, row) pairs of a set of rows: the bits set in its
+// first-byte masks.
 template <std::size_t Rows>
 consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& rows) {
   std::size_t n = 0;
@@ -377,54 +509,61 @@ consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& ro
 
 namespace detail {
 
-// Every byte an alternative of the row can hold at its second place; every
-// byte when an alternative has one byte before its window or end.
-constexpr ByteClass second_bytes(const PatternView& row) {
+// Every byte an alternative of the row can hold at its second place, and
+// whether an alternative has one byte before its window or end (so that any
+// byte, or none, may follow its first).
+struct SecondBytes {
   ByteClass bytes;
+  bool any = false;
+};
+
+constexpr SecondBytes second_bytes(const PatternView& row) {
+  SecondBytes second;
   for (int a = 0; a < row.alternative_count; ++a) {
     const Alternative& alt = row.alternatives[a];
     if (alt.head < 2) {
-      for (int b = 0; b < 256; ++b) bytes.add(static_cast<Byte>(b));
-      return bytes;
+      second.any = true;
+    } else {
+      second.bytes.add_all(row.elements[alt.begin + 1u]);
     }
-    bytes.add_all(row.elements[alt.begin + 1u]);
   }
-  return bytes;
+  return second;
+}
+
+// Fills the row masks of `rows` (index_rows, RowSet): at_first and at_second
+// zeroed, `words` words per mask. Returns the number of (first byte, row)
+// pairs.
+constexpr std::size_t fill_row_masks(std::span<const PatternView> rows, std::size_t words, std::uint64_t* at_first,
+                                     std::uint64_t* at_second, ByteClass& starters) {
+  std::size_t pairs = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::size_t word = r / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (r % 64);
+    const ByteClass first = *rows[r].first;
+    const SecondBytes second = second_bytes(rows[r]);
+    for (int b = 0; b < 256; ++b) {
+      if (first.has(static_cast<Byte>(b))) {
+        at_first[static_cast<std::size_t>(b) * words + word] |= bit;
+        ++pairs;
+      }
+      if (second.any || second.bytes.has(static_cast<Byte>(b))) at_second[static_cast<std::size_t>(b) * words + word] |= bit;
+    }
+    if (second.any) at_second[256 * words + word] |= bit;
+    starters.add_all(first);
+  }
+  return pairs;
 }
 
 }  // namespace detail
 
-namespace detail {
-
-// Fills the first-byte index of `rows`: starts (257 places) and, per
-// (first byte, row) entry in byte then row order, by_first and second.
-// Returns the number of entries written.
-constexpr std::size_t fill_row_index(std::span<const PatternView> rows, std::uint16_t* starts,
-                                     std::uint16_t* by_first, ByteClass* second) {
-  std::size_t k = 0;
-  for (int b = 0; b < 256; ++b) {
-    starts[b] = static_cast<std::uint16_t>(k);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      if (!rows[r].first->has(static_cast<Byte>(b))) continue;
-      second[k] = second_bytes(rows[r]);
-      by_first[k++] = static_cast<std::uint16_t>(r);
-    }
-  }
-  starts[256] = static_cast<std::uint16_t>(k);
-  return k;
-}
-
-}  // namespace detail
-
-// The set of `rows` with its first-byte index; Entries is
-// first_byte_entries(rows).
+// The set of `rows` with its index; Entries is first_byte_entries(rows).
 template <std::size_t Entries, std::size_t Rows>
-consteval StaticRowSet<Rows, Entries> index_rows(const std::array<PatternView, Rows>& rows) {
-  static_assert(Rows < 65536 && Entries < 65536, "a row set indexes its rows in 16 bits");
-  StaticRowSet<Rows, Entries> set{};
+consteval StaticRowSet<Rows> index_rows(const std::array<PatternView, Rows>& rows) {
+  StaticRowSet<Rows> set{};
   set.rows = rows;
-  const std::size_t k = detail::fill_row_index(set.rows, set.starts.data(), set.by_first.data(), set.second.data());
-  detail::require(k == Entries, "the index must have first_byte_entries(rows) places");
+  const std::size_t pairs = detail::fill_row_masks(set.rows, StaticRowSet<Rows>::kWords, set.at_first.data(),
+                                                   set.at_second.data(), set.starters);
+  detail::require(pairs == Entries, "the index must have first_byte_entries(rows) places");
   return set;
 }
 
@@ -436,7 +575,7 @@ class RowSet {
   explicit RowSet(std::span<const PatternView> rows);
 
   std::size_t size() const { return rows_.size(); }
-  RowIndexView view() const { return {rows_, starts_.data(), by_first_.data(), second_.data()}; }
+  RowIndexView view() const { return {rows_, mask_words(rows_.size()), at_first_.data(), at_second_.data(), starters_}; }
 
   // Fills out[i] with the ascending positions of row i, for every row that
   // out has a list for; those lists are replaced and keep their storage.
@@ -446,9 +585,9 @@ class RowSet {
 
  private:
   std::vector<PatternView> rows_;
-  std::vector<std::uint16_t> starts_;
-  std::vector<std::uint16_t> by_first_;
-  std::vector<ByteClass> second_;
+  std::vector<std::uint64_t> at_first_;
+  std::vector<std::uint64_t> at_second_;
+  ByteClass starters_;
 };
 
 // Of a step's table of named rows (each with a `name` and a compiled
