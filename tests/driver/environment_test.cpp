@@ -47,8 +47,8 @@ struct Expected {
   enum Kind { absent, any, exactly } kind;
   std::string bytes;
 };
-constexpr Expected kAbsent{Expected::absent, {}};
-constexpr Expected kAny{Expected::any, {}};
+const Expected kAbsent{Expected::absent, {}};
+const Expected kAny{Expected::any, {}};
 Expected exactly(std::string bytes) { return {Expected::exactly, std::move(bytes)}; }
 
 void expect_file(const char* name, const std::optional<std::string>& got, const Expected& want) {
