@@ -382,6 +382,9 @@ void for_each_dense_byte(const Byte* text, int len, int from, Byte b, Visit&& vi
 // The same, jumping from one offset to the next by memchr: for a rarer byte.
 template <class Visit>
 void for_each_sparse_byte(const Byte* text, int len, int from, Byte b, Visit&& visit) {
+  // An empty text may have no bytes at all (a null pointer): nothing is
+  // computed from it before the offset is known to lie inside.
+  if (from >= len) return;
   const Byte* at = text + from;
   const Byte* const end = text + len;
   while (at < end) {
