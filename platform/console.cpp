@@ -7,6 +7,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -129,7 +130,7 @@ class GbkReading {
   GbkReading();
   Reading single(Byte b);
   Reading pair(const Byte* at, const Byte* end);
-  Reading& pair_slot(const Byte* at) { return pairs_[static_cast<std::size_t>(at[0] - 0x80) * 256 + at[1]]; }
+  Reading& pair_slot(const Byte* at);
   void learn_pairs(const Byte* from, const Byte* end);
   void learn_batch();
   bool learn_each(const Byte* pairs, std::size_t count, std::string_view made);
@@ -137,15 +138,17 @@ class GbkReading {
   void convert(const Byte* from, std::size_t n, std::string& out);
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
-  struct FreeTable {
-    void operator()(Reading* table) const { std::free(table); }
-  };
-
   iconv_t cd_;
-  // What each byte from 0x80 up, and each such byte with the one after it,
-  // stands for: 128 and 128 * 256 readings, all unknown at first.
-  std::unique_ptr<Reading[], FreeTable> singles_;
-  std::unique_ptr<Reading[], FreeTable> pairs_;
+  // What each byte from 0x80 up stands for, all unknown at first.
+  std::array<Reading, kHighBytes> singles_{};
+  // What each such byte with the one after it stands for: a row of 256
+  // readings per lead byte, made when a text first holds that lead byte. A
+  // text holds few of the 128, so the rows take a few pages of the heap
+  // rather than one large table the system maps and faults in page by page.
+  struct FreeRow {
+    void operator()(Reading* row) const { std::free(row); }
+  };
+  std::array<std::unique_ptr<Reading[], FreeRow>, kHighBytes> pair_rows_;
   // Where a text is shown before it is appended: as large as the largest
   // text so far needed.
   std::vector<char> scratch_;
@@ -156,16 +159,17 @@ class GbkReading {
   std::vector<Reading> learnt_;
 };
 
-GbkReading::GbkReading() : cd_(iconv_open("UTF-8", "GBK")) {
-  if (cd_ == kNoConverter) return;
-  // calloc, not a vector: a large zeroed block comes from the system already
-  // zero, with nothing to clear; a zeroed reading is unknown.
-  singles_.reset(static_cast<Reading*>(std::calloc(kHighBytes, sizeof(Reading))));
-  pairs_.reset(static_cast<Reading*>(std::calloc(kHighBytes * 256, sizeof(Reading))));
-  if (!singles_ || !pairs_) {
-    iconv_close(cd_);
-    throw std::bad_alloc();
+GbkReading::GbkReading() : cd_(iconv_open("UTF-8", "GBK")) {}
+
+Reading& GbkReading::pair_slot(const Byte* at) {
+  auto& row = pair_rows_[static_cast<std::size_t>(at[0] - 0x80)];
+  if (!row) {
+    // calloc: a zeroed reading is unknown, and memory fresh from the system
+    // is zero already, with nothing to clear.
+    row.reset(static_cast<Reading*>(std::calloc(256, sizeof(Reading))));
+    if (!row) throw std::bad_alloc();
   }
+  return row[at[1]];
 }
 
 Reading GbkReading::single(Byte b) {
