@@ -7,40 +7,34 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/gbk_answer.h"
 
 namespace annotate::platform {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::size_t kHighBytes = 128;  // the bytes from 0x80 up
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// What a byte from 0x80 up, or such a byte and the one after it, stands for,
-// as the converter said the first time it was met. What is shown is held as
-// the UTF-8 bytes to store, so that it is copied as it stands.
+// What a byte from 0x80 up, or such a byte and the one after it, shows as.
+// What is shown is held as the UTF-8 bytes to store, so that it is copied as
+// it stands.
 struct Reading {
   enum Kind : std::uint8_t {
-    kUnknown = 0,  // not asked yet
-    kShown,        // `width` bytes in show as the first `size` bytes of `utf8`
-    kLead,         // a byte that begins a pair
-    kOther,        // something this reading does not know
-    kPending,      // a pair gathered to be learnt with others
+    kShown,  // `width` bytes in show as the first `size` bytes of `utf8`
+    kLead,   // a byte that begins a pair
+    kOther,  // something this reading does not know
   };
   char utf8[3];
   std::uint8_t size;
@@ -66,6 +60,40 @@ constexpr Reading of_kind(Reading::Kind kind) {
 // One byte that is no character, or a lead byte the text cuts: U+FFFD, and
 // the reading goes on with the byte after it.
 constexpr Reading kNotUnderstood = shown(kReplacement, 1);
+
+// Stores the character `code` (below U+FFFE) at `dst` in UTF-8; gives the
+// end of what was stored.
+constexpr char* store_code(char* dst, std::uint32_t code) {
+  if (code < 0x80) {
+    *dst++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *dst++ = static_cast<char>(0xC0 | (code >> 6));
+    *dst++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *dst++ = static_cast<char>(0xE0 | (code >> 12));
+    *dst++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *dst++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return dst;
+}
+
+// Whether a table entry is a character.
+constexpr bool is_character(std::uint16_t entry) {
+  return entry != gbk::kEntryNotUnderstood && entry != gbk::kEntryLead && entry != gbk::kEntryAsk;
+}
+
+// The character `code`, `width` bytes in.
+constexpr Reading shown_code(std::uint32_t code, std::size_t width) {
+  Reading r{};
+  r.size = static_cast<std::uint8_t>(store_code(r.utf8, code) - r.utf8);
+  r.width = static_cast<std::uint8_t>(width);
+  r.kind = Reading::kShown;
+  return r;
+}
+
+// The table of what every byte and pair shows as, made from the C library's
+// converter when the program is built: kSingles and kPairs.
+#include "gbk_table.inc"
 
 // Stores what `r` shows at `dst`, which has room for four bytes: the three of
 // `utf8` are copied with the byte after them, which what comes next writes
@@ -103,18 +131,15 @@ std::size_t copy_ascii(const Byte* from, const Byte* end, char* dst) {
   return n;
 }
 
-// The converter from GBK with what it said of each character so far, one for
-// the process. GBK keeps ASCII as it is and has no state, so every character
-// is shown on its own from what the converter said of it the first time.
-// The converter is in its initial state between calls: a call that
-// succeeded leaves it so, one that stopped at a byte is followed by a reset.
+// The GBK reading of the process: the table, and the converter for what
+// the table leaves to it (nothing, with the C library the table was made
+// from), opened when first needed. GBK keeps ASCII as it is and has no
+// state, so every character is shown on its own.
 class GbkReading {
  public:
-  // The reading of this process, made when first needed; null when the
-  // system has no converter from GBK.
-  static GbkReading* shared() {
+  static GbkReading& shared() {
     static GbkReading reading;
-    return reading.cd_ == kNoConverter ? nullptr : &reading;
+    return reading;
   }
 
   GbkReading(const GbkReading&) = delete;
@@ -127,171 +152,61 @@ class GbkReading {
   void show(TextView gbk, std::string& out);
 
  private:
-  GbkReading();
-  Reading single(Byte b);
-  Reading pair(const Byte* at, const Byte* end);
-  Reading& pair_slot(const Byte* at);
-  void learn_pairs(const Byte* from, const Byte* end);
-  void learn_batch();
-  bool learn_each(const Byte* pairs, std::size_t count, std::string_view made);
+  GbkReading() = default;
+  Reading single(const Byte* at);
+  Reading pair(const Byte* at);
+  Reading reading_of(std::uint16_t entry, const Byte* at, std::size_t width);
   Reading ask(const Byte* bytes, std::size_t n);
   void convert(const Byte* from, std::size_t n, std::string& out);
+  // The converter, opened at the first call; false when the system has none.
+  bool open();
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
-  iconv_t cd_;
-  // What each byte from 0x80 up stands for, all unknown at first.
-  std::array<Reading, kHighBytes> singles_{};
-  // What each such byte with the one after it stands for: a row of 256
-  // readings per lead byte, made when a text first holds that lead byte. A
-  // text holds few of the 128, so the rows take a few pages of the heap
-  // rather than one large table the system maps and faults in page by page.
-  struct FreeRow {
-    void operator()(Reading* row) const { std::free(row); }
-  };
-  std::array<std::unique_ptr<Reading[], FreeRow>, kHighBytes> pair_rows_;
+  iconv_t cd_ = kNoConverter;
+  bool opened_ = false;
   // Where a text is shown before it is appended: as large as the largest
   // text so far needed.
   std::vector<char> scratch_;
-  // The pairs learnt in one run of the converter, what it made of them, and
-  // their readings before they are kept.
-  std::vector<Byte> batch_;
-  std::vector<char> made_;
-  std::vector<Reading> learnt_;
 };
 
-GbkReading::GbkReading() : cd_(iconv_open("UTF-8", "GBK")) {}
-
-Reading& GbkReading::pair_slot(const Byte* at) {
-  auto& row = pair_rows_[static_cast<std::size_t>(at[0] - 0x80)];
-  if (!row) {
-    // calloc: a zeroed reading is unknown, and memory fresh from the system
-    // is zero already, with nothing to clear.
-    row.reset(static_cast<Reading*>(std::calloc(256, sizeof(Reading))));
-    if (!row) throw std::bad_alloc();
+bool GbkReading::open() {
+  if (!opened_) {
+    opened_ = true;
+    cd_ = iconv_open("UTF-8", "GBK");
   }
-  return row[at[1]];
+  return cd_ != kNoConverter;
 }
 
-Reading GbkReading::single(Byte b) {
-  Reading& r = singles_[b - 0x80];
-  if (r.kind == Reading::kUnknown) r = ask(&b, 1);
-  return r;
-}
-
-// The reading of the pair at `at`, before `end`; a pair not known yet is
-// learnt together with the unknown pairs that follow it. A pair still
-// pending was gathered by a learning that ran out of memory: it is asked on
-// its own.
-Reading GbkReading::pair(const Byte* at, const Byte* end) {
-  Reading& r = pair_slot(at);
-  if (r.kind == Reading::kUnknown) learn_pairs(at, end);
-  if (r.kind == Reading::kPending) r = ask(at, 2);
-  return r;
-}
-
-// Gathers the pairs from `from` on, before `end`, that are not known yet,
-// each once, and learns them together: one run of the converter costs about
-// as much as one character asked on its own. The gathering stops kLookAhead
-// bytes after the last unknown pair, so that a text with few new characters
-// is not read ahead for them. A pair whose lead byte is the second byte of a
-// pair that turns out to be no character is learnt when it is met.
-void GbkReading::learn_pairs(const Byte* from, const Byte* end) {
-  constexpr std::ptrdiff_t kLookAhead = 32;
-  batch_.clear();
-  const Byte* stop = end;
-  for (const Byte* at = from; end - at >= 2 && at < stop;) {
-    if (*at < 0x80 || single(*at).kind != Reading::kLead) {
-      ++at;
-      continue;
-    }
-    Reading& p = pair_slot(at);
-    if (p.kind == Reading::kUnknown) {
-      batch_.insert(batch_.end(), at, at + 2);
-      p = of_kind(Reading::kPending);
-      stop = end - at > kLookAhead ? at + kLookAhead : end;
-    }
-    at += p.kind == Reading::kShown ? p.width : 2;
+Reading GbkReading::reading_of(std::uint16_t entry, const Byte* at, std::size_t width) {
+  switch (entry) {
+    case gbk::kEntryNotUnderstood: return kNotUnderstood;
+    case gbk::kEntryLead: return of_kind(Reading::kLead);
+    case gbk::kEntryAsk: return ask(at, width);
+    default: return shown_code(entry, width);
   }
-  learn_batch();
 }
 
-// The length of the UTF-8 character that begins with `lead`, or 0 when it
-// begins none.
-std::size_t utf8_length(char lead) {
-  const int ones = std::countl_one(static_cast<Byte>(lead));
-  if (ones == 0) return 1;
-  return ones >= 2 && ones <= 4 ? static_cast<std::size_t>(ones) : 0;
-}
+Reading GbkReading::single(const Byte* at) { return reading_of(kSingles[*at - 0x80], at, 1); }
 
-// Converts the pairs of the batch (each pending, each there once) in runs:
-// each run goes as far as the converter takes it, and the pair it stops at is
-// asked on its own. Should what a run made not split into one character per
-// pair, the pairs left are asked on their own. No pair is left pending.
-void GbkReading::learn_batch() {
-  const std::size_t count = batch_.size() / 2;
-  std::size_t k = 0;
-  while (k < count) {
-    const Byte* const first = batch_.data() + 2 * k;
-    char* in = const_cast<char*>(reinterpret_cast<const char*>(first));
-    const std::size_t in_size = 2 * (count - k);
-    std::size_t in_left = in_size;
-    made_.resize(4 * (count - k));  // four bytes out for a pair at most
-    char* dst = made_.data();
-    std::size_t dst_left = made_.size();
-    if (iconv(cd_, &in, &in_left, &dst, &dst_left) == static_cast<std::size_t>(-1)) reset();
-    const std::size_t taken = in_size - in_left;
-    const std::string_view made(made_.data(), made_.size() - dst_left);
-    if (taken % 2 != 0 || !learn_each(first, taken / 2, made)) break;
-    k += taken / 2;
-    if (k < count) {
-      pair_slot(batch_.data() + 2 * k) = ask(batch_.data() + 2 * k, 2);
-      ++k;
-    }
-  }
-  for (; k < count; ++k) pair_slot(batch_.data() + 2 * k) = ask(batch_.data() + 2 * k, 2);
-}
+Reading GbkReading::pair(const Byte* at) { return reading_of(kPairs[at[0] - 0x80][at[1]], at, 2); }
 
-// Keeps, for each of the `count` pairs at `pairs`, its character in `made`,
-// as asking it on its own would have: false, and nothing kept, when `made`
-// is not one character per pair.
-bool GbkReading::learn_each(const Byte* pairs, std::size_t count, std::string_view made) {
-  learnt_.clear();
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t n = at < made.size() ? utf8_length(made[at]) : 0;
-    if (n == 0 || n > made.size() - at) return false;
-    learnt_.push_back(n <= 3 ? shown(made.substr(at, n), 2) : of_kind(Reading::kOther));
-    at += n;
-  }
-  if (at != made.size()) return false;
-  for (std::size_t i = 0; i < count; ++i) pair_slot(pairs + 2 * i) = learnt_[i];
-  return true;
-}
-
-// Converts the `n` bytes at `bytes` as one run: what they show when they are
-// exactly one character, or why not.
+// What the converter says of the `n` bytes at `bytes` as one run; without a
+// converter, a byte that is not understood.
 Reading GbkReading::ask(const Byte* bytes, std::size_t n) {
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
-  std::size_t in_left = n;
-  char utf8[8];
-  char* dst = utf8;
-  std::size_t dst_left = sizeof utf8;
-  const std::size_t rc = iconv(cd_, &in, &in_left, &dst, &dst_left);
-  const int error = errno;
-  if (rc == static_cast<std::size_t>(-1)) reset();
-  const std::string_view made(utf8, sizeof utf8 - dst_left);
-  if (rc != static_cast<std::size_t>(-1) && in_left == 0) {
-    return made.size() <= 3 ? shown(made, n) : of_kind(Reading::kOther);
+  if (!open()) return kNotUnderstood;
+  const gbk::Answer answer = gbk::ask(cd_, bytes, n);
+  switch (answer.kind) {
+    case gbk::Answer::kShown: return shown(std::string_view(answer.utf8, answer.size), n);
+    case gbk::Answer::kNotUnderstood: return kNotUnderstood;
+    // A lone byte that wants another begins a pair; a pair that still wants
+    // more bytes is no GBK this reading knows.
+    case gbk::Answer::kWantsMore: return of_kind(n == 1 ? Reading::kLead : Reading::kOther);
+    default: return of_kind(Reading::kOther);
   }
-  if (!made.empty()) return of_kind(Reading::kOther);
-  if (error == EILSEQ) return kNotUnderstood;
-  // A lone byte that wants another begins a pair; a pair that still wants
-  // more bytes is no GBK this reading knows.
-  if (error == EINVAL) return of_kind(n == 1 ? Reading::kLead : Reading::kOther);
-  return of_kind(Reading::kOther);
 }
 
-// Appends the `n` bytes at `from` to `out`, converted with the converter.
+// Appends the `n` bytes at `from` to `out`, converted with the converter
+// (open: a reading of kOther comes from it).
 void GbkReading::convert(const Byte* from, std::size_t n, std::string& out) {
   char* in = const_cast<char*>(reinterpret_cast<const char*>(from));
   std::size_t in_left = n;
@@ -334,8 +249,18 @@ void GbkReading::show(TextView gbk, std::string& out) {
       at += n;
       continue;
     }
-    Reading r = single(*at);
-    if (r.kind == Reading::kLead) r = end - at >= 2 ? pair(at, end) : kNotUnderstood;
+    // Most bytes from 0x80 up begin a pair that is a character: stored
+    // straight from the table.
+    if (end - at >= 2 && kSingles[at[0] - 0x80] == gbk::kEntryLead) {
+      const std::uint16_t entry = kPairs[at[0] - 0x80][at[1]];
+      if (is_character(entry)) {
+        dst = store_code(dst, entry);
+        at += 2;
+        continue;
+      }
+    }
+    Reading r = single(at);
+    if (r.kind == Reading::kLead) r = end - at >= 2 ? pair(at) : kNotUnderstood;
     if (r.kind == Reading::kOther) {
       // Something this reading does not know: the converter takes the rest.
       out.append(begin, static_cast<std::size_t>(dst - begin));
@@ -383,19 +308,7 @@ void Console::number(long long value) {
 void Console::text(TextView gbk) {
   if (lost_ && !keep_) return;
   std::string& out = sink();
-  if (GbkReading* reading = GbkReading::shared()) {
-    reading->show(gbk, out);
-  } else {
-    // No converter on this system: ASCII passes, every other byte is shown
-    // as not understood.
-    for (Byte b : gbk) {
-      if (b < 0x80) {
-        out.push_back(static_cast<char>(b));
-      } else {
-        out.append(kReplacement);
-      }
-    }
-  }
+  GbkReading::shared().show(gbk, out);
   if (out.size() >= flush_at_) flush();
 }
 

@@ -1,15 +1,17 @@
 // The console the run traces its steps on.
 //
 // The program works in GBK; a Linux terminal shows UTF-8. The console takes
-// the program's GBK bytes and writes them as UTF-8, converting with the C
-// library's iconv; a byte that is no GBK character (or a character cut at the
-// end of a write) shows as U+FFFD and never stops the output. The program's
-// own labels are UTF-8 already and pass unchanged. Output is buffered and
-// handed on in whole characters, so no character is split across two writes.
+// the program's GBK bytes and writes them as UTF-8, as the C library's iconv
+// converts them: from a table of what the converter says of every byte and
+// pair, made from it when the program is built, so that a run loads no
+// converter. A byte that is no GBK character (or a character cut at the end
+// of a write) shows as U+FFFD and never stops the output. The program's own
+// labels are UTF-8 already and pass unchanged. Output is buffered and handed
+// on in whole characters, so no character is split across two writes.
 //
-// The converter and what it said of each character are kept once per process
-// and shared by every console: it is opened when a text first needs it, at
-// most once a run. The program traces from one thread; consoles on several
+// What the table leaves to the converter (nothing, with the C library the
+// table was made from) is asked of one converter per process, opened when
+// first needed. The program traces from one thread; consoles on several
 // threads at once would have to guard that reading.
 //
 // Standard output that cannot be written (a reader that went away, a full

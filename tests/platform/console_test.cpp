@@ -136,6 +136,23 @@ TEST(Console, ShowsRandomGbkAsTheConverterDoesInOneRun) {
   }
 }
 
+// The console's table holds what the converter says of every byte and pair:
+// each byte from 0x80 up, alone, before an ASCII byte and at the end of a
+// text, and each such byte with every byte after it, shows as the converter
+// shows it.
+TEST(Console, ShowsEveryByteAndPairAsTheConverterDoes) {
+  for (int lead = 0x80; lead <= 0xFF; ++lead) {
+    const char l = static_cast<char>(lead);
+    for (const std::string& gbk : {std::string(1, l), std::string{l, 'a'}, std::string{'a', l}}) {
+      ASSERT_EQ(shown(gbk), converted_in_one_run(gbk)) << "byte " << lead;
+    }
+    for (int trail = 0x00; trail <= 0xFF; ++trail) {
+      const std::string gbk{l, static_cast<char>(trail), 'a'};
+      ASSERT_EQ(shown(gbk), converted_in_one_run(gbk)) << "pair " << lead << " " << trail;
+    }
+  }
+}
+
 TEST(Console, ShowsATextCutIntoChunksAsEachChunkOnItsOwn) {
   std::mt19937 rng(7);
   for (int round = 0; round < 300; ++round) {
