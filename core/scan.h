@@ -27,6 +27,7 @@
 // its letter.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -416,6 +417,18 @@ inline bool holds_with_word(const PatternView& pattern, const Byte* text, int le
 
 }  // namespace detail
 
+// How many bytes from j the test at offset j reads at most: its head, or its
+// window's far end and the tail after it.
+constexpr int bytes_read(const PatternView& pattern) {
+  int reads = 0;
+  for (int a = 0; a < pattern.alternative_count; ++a) {
+    const Alternative& alt = pattern.alternatives[a];
+    const int alt_reads = alt.window_hi > 0 ? std::max<int>(alt.head, alt.window_hi + alt.tail) : alt.head;
+    reads = std::max(reads, alt_reads);
+  }
+  return reads;
+}
+
 // Whether the test holds at offset j of text (0 <= j < text's length).
 inline bool matches_at(const PatternView& pattern, TextView text, int j) {
   return detail::holds_at(pattern, text.data(), length_of(text), j);
@@ -501,15 +514,6 @@ struct StaticRowSet {
   void find_all(TextView text, std::span<Positions, Rows> out) const { find_all_rows(view(), text, out); }
 };
 
-// The number of (first byte, row) pairs of a set of rows: the bits set in its
-// first-byte masks.
-template <std::size_t Rows>
-consteval std::size_t first_byte_entries(const std::array<PatternView, Rows>& rows) {
-  std::size_t n = 0;
-  for (const PatternView& row : rows) n += static_cast<std::size_t>(row.first->size());
-  return n;
-}
-
 namespace detail {
 
 // Every byte an alternative of the row can hold at its second place, and
@@ -534,39 +538,32 @@ constexpr SecondBytes second_bytes(const PatternView& row) {
 }
 
 // Fills the row masks of `rows` (index_rows, RowSet): at_first and at_second
-// zeroed, `words` words per mask. Returns the number of (first byte, row)
-// pairs.
-constexpr std::size_t fill_row_masks(std::span<const PatternView> rows, std::size_t words, std::uint64_t* at_first,
-                                     std::uint64_t* at_second, ByteClass& starters) {
-  std::size_t pairs = 0;
+// zeroed, `words` words per mask.
+constexpr void fill_row_masks(std::span<const PatternView> rows, std::size_t words, std::uint64_t* at_first,
+                              std::uint64_t* at_second, ByteClass& starters) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::size_t word = r / 64;
     const std::uint64_t bit = std::uint64_t{1} << (r % 64);
     const ByteClass first = *rows[r].first;
     const SecondBytes second = second_bytes(rows[r]);
     for (int b = 0; b < 256; ++b) {
-      if (first.has(static_cast<Byte>(b))) {
-        at_first[static_cast<std::size_t>(b) * words + word] |= bit;
-        ++pairs;
-      }
+      if (first.has(static_cast<Byte>(b))) at_first[static_cast<std::size_t>(b) * words + word] |= bit;
       if (second.any || second.bytes.has(static_cast<Byte>(b))) at_second[static_cast<std::size_t>(b) * words + word] |= bit;
     }
     if (second.any) at_second[256 * words + word] |= bit;
     starters.add_all(first);
   }
-  return pairs;
 }
 
 }  // namespace detail
 
-// The set of `rows` with its index; Entries is first_byte_entries(rows).
-template <std::size_t Entries, std::size_t Rows>
+// The set of `rows` with its index.
+template <std::size_t Rows>
 consteval StaticRowSet<Rows> index_rows(const std::array<PatternView, Rows>& rows) {
   StaticRowSet<Rows> set{};
   set.rows = rows;
-  const std::size_t pairs = detail::fill_row_masks(set.rows, StaticRowSet<Rows>::kWords, set.at_first.data(),
-                                                   set.at_second.data(), set.starters);
-  detail::require(pairs == Entries, "the index must have first_byte_entries(rows) places");
+  detail::fill_row_masks(set.rows, StaticRowSet<Rows>::kWords, set.at_first.data(), set.at_second.data(),
+                         set.starters);
   return set;
 }
 

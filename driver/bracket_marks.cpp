@@ -71,13 +71,8 @@ template <std::size_t N>
 constexpr Reach reach_of(const std::array<Member, N>& members) {
   Reach reach;
   for (const Member& member : members) {
-    const scan::PatternView& test = member.pattern;
-    reach.before = std::max(reach.before, test.shift);
-    for (int a = 0; a < test.alternative_count; ++a) {
-      const scan::Alternative& alt = test.alternatives[a];
-      const int reads = alt.window_hi > 0 ? std::max<int>(alt.head, alt.window_hi + alt.tail) : alt.head;
-      reach.after = std::max(reach.after, reads);
-    }
+    reach.before = std::max(reach.before, member.pattern.shift);
+    reach.after = std::max(reach.after, scan::bytes_read(member.pattern));
   }
   return reach;
 }

@@ -125,7 +125,7 @@ constexpr auto kTakenRows = scan::rows_read<kTableRows, taken>();
 constexpr std::size_t kRowCount = kTakenRows.size();
 constexpr auto kTakenPatterns = scan::patterns_of(kTakenRows);
 
-constexpr auto kSkeletonRows = scan::index_rows<scan::first_byte_entries(kTakenPatterns)>(kTakenPatterns);
+constexpr auto kSkeletonRows = scan::index_rows(kTakenPatterns);
 
 // The rows of one finder: kTakenRows[first] up to kTakenRows[first + count].
 struct RowRange {

@@ -164,7 +164,7 @@ constexpr auto kTakenRows = scan::rows_read<kTableRows, read_by_step>();
 constexpr std::size_t kRowCount = kTakenRows.size();
 constexpr auto kTakenPatterns = scan::patterns_of(kTakenRows);
 
-constexpr auto kSkeletonRows = scan::index_rows<scan::first_byte_entries(kTakenPatterns)>(kTakenPatterns);
+constexpr auto kSkeletonRows = scan::index_rows(kTakenPatterns);
 
 // The row of the finder `name`. Every list is read once, so that the step
 // can take the row's list as it is.

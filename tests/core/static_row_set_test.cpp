@@ -31,7 +31,7 @@ constexpr std::array kRows = {
     finder_patterns::find_a_in_ulian.view(), finder_patterns::find_b_in_pba_pbei_wb.view(),
     finder_patterns::find_z_second_in_tags.view(), finder_patterns::find_c_second_in_cc.view(),
 };
-constexpr auto kSet = scan::index_rows<scan::first_byte_entries(kRows)>(kRows);
+constexpr auto kSet = scan::index_rows(kRows);
 
 scan::RowIndexView test_row_set() { return kSet.view(); }
 
