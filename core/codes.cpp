@@ -23,8 +23,6 @@ constexpr Marks kTwo{2, 0};
 constexpr Marks kNine{9, 0};
 constexpr Marks kSentenceEnd{kSentenceEndHit, kSentenceEndMiss};
 
-bool ascending(std::span<const int> list) { return std::is_sorted(list.begin(), list.end()); }
-
 // The first index from `from` on whose entry is not below x, in an ascending
 // list (its size when there is none): steps that double from `from` pass the
 // smaller entries, and a binary search inside the last step finds the index.
@@ -61,13 +59,7 @@ template <class OnHit>
 void for_each_hit(std::span<const int> pos, std::span<const int> sel, bool sel_ascending, OnHit&& on_hit) {
   if (pos.empty()) return;
   if (sel_ascending) {
-    if (ascending(pos)) {
-      for_each_hit_ascending(pos, sel, on_hit);
-    } else {
-      std::vector<int> sorted(pos.begin(), pos.end());
-      std::sort(sorted.begin(), sorted.end());
-      for_each_hit_ascending(sorted, sel, on_hit);
-    }
+    with_ascending(pos, [&](std::span<const int> sorted) { for_each_hit_ascending(sorted, sel, on_hit); });
     return;
   }
   const PositionSet hits(pos);
@@ -78,7 +70,7 @@ void for_each_hit(std::span<const int> pos, std::span<const int> sel, bool sel_a
 
 template <class OnHit>
 void for_each_hit(std::span<const int> pos, std::span<const int> sel, OnHit&& on_hit) {
-  for_each_hit(pos, sel, ascending(sel), on_hit);
+  for_each_hit(pos, sel, is_ascending(sel), on_hit);
 }
 
 std::vector<int> mark_at_hits(std::span<const int> pos, std::span<const int> sel, Marks marks) {
@@ -100,7 +92,7 @@ int count_between(std::span<const int> sorted, int lo, int hi) {
 // from 0 on are walked along the list, entry by entry, up to its last one;
 // others are searched.
 void count_per_interval(std::span<const int> sorted, std::span<const int> bounds, int cap, std::vector<int>& out) {
-  if (bounds.front() >= 0 && ascending(bounds)) {
+  if (bounds.front() >= 0 && is_ascending(bounds)) {
     std::size_t i = 0;
     int lo = 0;
     for (std::size_t t = 0; t < bounds.size() && i < sorted.size(); ++t) {
@@ -124,13 +116,7 @@ void count_per_interval(std::span<const int> sorted, std::span<const int> bounds
 std::vector<int> per_interval(std::span<const int> pos, std::span<const int> bounds, int cap) {
   std::vector<int> out(bounds.size(), 0);
   if (pos.empty() || bounds.empty()) return out;
-  if (ascending(pos)) {
-    count_per_interval(pos, bounds, cap, out);
-  } else {
-    std::vector<int> sorted(pos.begin(), pos.end());
-    std::sort(sorted.begin(), sorted.end());
-    count_per_interval(sorted, bounds, cap, out);
-  }
+  with_ascending(pos, [&](std::span<const int> sorted) { count_per_interval(sorted, bounds, cap, out); });
   return out;
 }
 
@@ -142,7 +128,7 @@ std::vector<int> flags_of(std::span<const int> ends, std::span<const int> tokens
 }  // namespace
 
 CodeTotal::CodeTotal(std::span<const int> sel, int start)
-    : sel_(sel), ascending_(ascending(sel)), sum_(sel.size(), start) {}
+    : sel_(sel), ascending_(is_ascending(sel)), sum_(sel.size(), start) {}
 
 void CodeTotal::add_marks(std::span<const int> pos, int hit, int miss) {
   if (miss != 0) {

@@ -9,8 +9,6 @@
 namespace annotate {
 namespace {
 
-bool ascending(std::span<const int> list) { return std::is_sorted(list.begin(), list.end()); }
-
 // Merges the ascending runs that stand one after another in `list` (run r
 // ends before ends[r]) into one ascending list: neighbouring runs are merged
 // pairwise into `scratch`, and the two lists swap places after each level,
@@ -42,7 +40,7 @@ void merge_runs(Positions& list, std::vector<std::size_t>& ends, Positions& scra
 }  // namespace
 
 PositionSet::PositionSet(std::span<const int> list) : sorted_(list.begin(), list.end()) {
-  if (!ascending(sorted_)) std::sort(sorted_.begin(), sorted_.end());
+  if (!is_ascending(sorted_)) std::sort(sorted_.begin(), sorted_.end());
 }
 
 bool PositionSet::contains(int position) const {
@@ -69,13 +67,15 @@ Positions merge_position_lists(std::span<const int> a, std::span<const int> b) {
 // Equal offsets are interchangeable, so any ascending sort gives the same list.
 void sort_positions(std::span<int> list) { std::sort(list.begin(), list.end()); }
 
+bool is_ascending(std::span<const int> list) { return std::is_sorted(list.begin(), list.end()); }
+
 Positions sorted_union(std::span<const int> a, std::span<const int> b) {
   if (a.empty()) return Positions(b.begin(), b.end());
   if (b.empty()) return Positions(a.begin(), a.end());
   // Two ascending operands merge into an ascending list; for others the sort
   // makes the union ascending whatever order they came in.
   Positions out = merge_position_lists(a, b);
-  if (!ascending(a) || !ascending(b)) sort_positions(out);
+  if (!is_ascending(a) || !is_ascending(b)) sort_positions(out);
   return out;
 }
 
@@ -87,7 +87,7 @@ void sorted_union_of(std::span<const std::span<const int>> lists, Positions& out
     if (list.empty()) continue;
     out.insert(out.end(), list.begin(), list.end());
     ends.push_back(out.size());
-    all_ascending = all_ascending && ascending(list);
+    all_ascending = all_ascending && is_ascending(list);
   }
   // A single list is what the fold leaves as it came.
   if (ends.size() <= 1) return;
@@ -102,7 +102,7 @@ void sorted_union_of(std::span<const std::span<const int>> lists, Positions& out
 Positions remove_listed_positions(std::span<const int> s, std::span<const int> v) {
   Positions out;
   out.reserve(s.size());
-  if (ascending(s) && ascending(v)) {
+  if (is_ascending(s) && is_ascending(v)) {
     // Both lists are walked side by side: v's entries below x are passed by,
     // and x goes when the next one equals it.
     std::size_t j = 0;

@@ -38,6 +38,22 @@ Positions merge_position_lists(std::span<const int> a, std::span<const int> b);
 // Sorts the entries ascending, in place.
 void sort_positions(std::span<int> list);
 
+// Whether the entries never fall.
+bool is_ascending(std::span<const int> list);
+
+// Calls `use` with the entries ascending: with `list` itself when they are
+// already, else with a sorted copy of it.
+template <class Use>
+void with_ascending(std::span<const int> list, Use&& use) {
+  if (is_ascending(list)) {
+    use(list);
+    return;
+  }
+  Positions sorted(list.begin(), list.end());
+  sort_positions(sorted);
+  use(std::span<const int>(sorted));
+}
+
 // The sorted union: both lists' entries, ascending, an offset that both hold
 // standing twice. When one operand is empty the result is the other one as it
 // came (unsorted if it was); when both are, no list.
