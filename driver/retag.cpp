@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
+
+#include "finders/punctuation/slash_tags.h"
 
 namespace annotate {
 namespace {
@@ -108,13 +109,6 @@ bool matches_at(const Text& text, std::size_t slash, const Retag& rule, std::siz
                     [](char c, Byte b) { return static_cast<Byte>(c) == b; });
 }
 
-// The next "/" at or after `from`, or the end.
-std::size_t next_slash(const Text& text, std::size_t from) {
-  if (from >= text.size()) return text.size();
-  const void* at = std::memchr(text.data() + from, '/', text.size() - from);
-  return at == nullptr ? text.size() : static_cast<std::size_t>(static_cast<const Byte*>(at) - text.data());
-}
-
 }  // namespace
 
 // The rules are tested at each "/" in table order, each on the bytes as the
@@ -125,9 +119,10 @@ std::size_t next_slash(const Text& text, std::size_t from) {
 // makes nor spoils a match at another, and the "/" stay where they are.
 Text retag_tags(TextView str) {
   Text retagged(str.begin(), str.end());
-  // A rule needs a byte after its "/": a "/" that ends the text takes none.
-  for (std::size_t slash = next_slash(retagged, 0); slash + 1 < retagged.size();
-       slash = next_slash(retagged, slash + 1)) {
+  for (const int at : find_slash(str)) {
+    const auto slash = static_cast<std::size_t>(at);
+    // A rule needs a byte after its "/": a "/" that ends the text takes none.
+    if (slash + 1 >= retagged.size()) break;
     for (std::uint32_t rules = rules_at(retagged, slash); rules != 0; rules &= rules - 1) {
       const auto i = static_cast<std::size_t>(std::countr_zero(rules));
       const Retag& r = kRetags[i];
