@@ -123,8 +123,10 @@ SentenceFeatures find_sentence_features(TextView skeleton, const SkeletonLists& 
   // The codes are guarded by the skeleton: an empty one leaves every digit 0.
   for (const auto digit : kEndTypeDigits) {
     CodeTotal total(period_pos, 0);
-    for (const EndType& row : kEndTypes) {
-      if (row.digit == digit && !skeleton.empty()) total.add_marks(lists.*row.list, row.code);
+    if (!skeleton.empty()) {
+      for (const EndType& row : kEndTypes) {
+        if (row.digit == digit) total.add_marks(lists.*row.list, row.code);
+      }
     }
     features.*digit = std::move(total).take();
   }

@@ -9,12 +9,10 @@
 namespace annotate {
 namespace {
 
-using Span = BracketSpan;
-
 // Every opener that a closer closes, with that closer: the lists are walked
 // together in text order, each closer taking the latest opener still open.
-std::vector<Span> closed_pairs(std::span<const int> openers, std::span<const int> closers) {
-  std::vector<Span> pairs;
+std::vector<BracketSpan> closed_pairs(std::span<const int> openers, std::span<const int> closers) {
+  std::vector<BracketSpan> pairs;
   std::vector<int> open;
   std::size_t i = 0;
   for (const int closer : closers) {
@@ -29,11 +27,11 @@ std::vector<Span> closed_pairs(std::span<const int> openers, std::span<const int
 // The outermost spans of the pairs, ascending and apart: a pair inside
 // another is part of it. Pairs from ascending lists nest or stand apart;
 // from lists that do not ascend they may overlap, and are then joined.
-std::vector<Span> outermost_spans(std::vector<Span> pairs) {
-  std::erase_if(pairs, [](const Span& s) { return s.closer <= s.opener; });
-  std::sort(pairs.begin(), pairs.end(), [](const Span& a, const Span& b) { return a.opener < b.opener; });
-  std::vector<Span> spans;
-  for (const Span& s : pairs) {
+std::vector<BracketSpan> outermost_spans(std::vector<BracketSpan> pairs) {
+  std::erase_if(pairs, [](const BracketSpan& s) { return s.closer <= s.opener; });
+  std::sort(pairs.begin(), pairs.end(), [](const BracketSpan& a, const BracketSpan& b) { return a.opener < b.opener; });
+  std::vector<BracketSpan> spans;
+  for (const BracketSpan& s : pairs) {
     if (!spans.empty() && s.opener < spans.back().closer) {
       spans.back().closer = std::max(spans.back().closer, s.closer);
     } else {
