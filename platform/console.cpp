@@ -153,8 +153,6 @@ class GbkReading {
 
  private:
   GbkReading() = default;
-  Reading single(const Byte* at);
-  Reading pair(const Byte* at);
   Reading reading_of(std::uint16_t entry, const Byte* at, std::size_t width);
   Reading ask(const Byte* bytes, std::size_t n);
   void convert(const Byte* from, std::size_t n, std::string& out);
@@ -185,10 +183,6 @@ Reading GbkReading::reading_of(std::uint16_t entry, const Byte* at, std::size_t 
     default: return shown_code(entry, width);
   }
 }
-
-Reading GbkReading::single(const Byte* at) { return reading_of(kSingles[*at - 0x80], at, 1); }
-
-Reading GbkReading::pair(const Byte* at) { return reading_of(kPairs[at[0] - 0x80][at[1]], at, 2); }
 
 // What the converter says of the `n` bytes at `bytes` as one run; without a
 // converter, a byte that is not understood.
@@ -249,18 +243,22 @@ void GbkReading::show(TextView gbk, std::string& out) {
       at += n;
       continue;
     }
-    // Most bytes from 0x80 up begin a pair that is a character: stored
-    // straight from the table.
-    if (end - at >= 2 && kSingles[at[0] - 0x80] == gbk::kEntryLead) {
-      const std::uint16_t entry = kPairs[at[0] - 0x80][at[1]];
-      if (is_character(entry)) {
-        dst = store_code(dst, entry);
-        at += 2;
-        continue;
+    const std::uint16_t first = kSingles[*at - 0x80];
+    Reading r = first == gbk::kEntryLead ? of_kind(Reading::kLead) : reading_of(first, at, 1);
+    if (r.kind == Reading::kLead) {
+      if (end - at < 2) {
+        r = kNotUnderstood;
+      } else {
+        const std::uint16_t entry = kPairs[at[0] - 0x80][at[1]];
+        // Most pairs are a character: stored straight from the table.
+        if (is_character(entry)) {
+          dst = store_code(dst, entry);
+          at += 2;
+          continue;
+        }
+        r = reading_of(entry, at, 2);
       }
     }
-    Reading r = single(at);
-    if (r.kind == Reading::kLead) r = end - at >= 2 ? pair(at) : kNotUnderstood;
     if (r.kind == Reading::kOther) {
       // Something this reading does not know: the converter takes the rest.
       out.append(begin, static_cast<std::size_t>(dst - begin));
