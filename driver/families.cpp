@@ -11,6 +11,7 @@
 
 #include "core/codes.h"
 #include "core/positions.h"
+#include "core/table_index.h"
 #include "core/scan.h"
 #include "finders/tokens/letters.h"
 #include "finders/tokens/marks.h"
@@ -219,44 +220,20 @@ void union_of(const std::array<RowRange, N>& ranges, const RowLists& lists,
   sorted_union_of(parts, all);
 }
 
-// The highest POS code of a family.
-constexpr std::size_t kMaxFamilyCode = [] {
-  int highest = 0;
-  for (const Family& f : kFamilies) highest = std::max(highest, f.pos_code);
-  return static_cast<std::size_t>(highest);
-}();
-
 // Per POS code, the family that has it (-1 for none; the first of the table
 // when two would), so that a token finds its family at once.
-constexpr auto kFamilyByCode = [] {
-  std::array<std::int16_t, kMaxFamilyCode + 1> by_code{};
-  by_code.fill(-1);
-  for (std::size_t f = std::size(kFamilies); f-- > 0;) {
-    const int code = kFamilies[f].pos_code;
-    if (code >= 0) by_code[static_cast<std::size_t>(code)] = static_cast<std::int16_t>(f);
-  }
-  return by_code;
-}();
+constexpr std::size_t kMaxFamilyCode = largest_key(kFamilies, [](const Family& f) { return f.pos_code; });
+constexpr auto kFamilyByCode =
+    first_rows_by_key<kMaxFamilyCode + 1>(kFamilies, [](const Family& f) { return f.pos_code; });
 
-// The highest code of a finer tag.
-constexpr std::size_t kMaxFineCode = [] {
-  int highest = 0;
-  for (const FineTag& tag : kFineTags) highest = std::max(highest, tag.code);
-  return static_cast<std::size_t>(highest);
-}();
-
-// Per family letter and fine code, the finer tag that has it (-1 for none);
-// the first of the table when two would.
-constexpr auto kFineTagByCode = [] {
-  std::array<std::array<std::int16_t, kMaxFineCode + 1>, 256> by_code{};
-  for (auto& row : by_code) row.fill(-1);
-  for (std::size_t t = std::size(kFineTags); t-- > 0;) {
-    const FineTag& tag = kFineTags[t];
-    if (tag.code < 0) continue;
-    by_code[static_cast<unsigned char>(tag.family)][static_cast<std::size_t>(tag.code)] = static_cast<std::int16_t>(t);
-  }
-  return by_code;
-}();
+// Per family letter and fine code (letter * kFineCodes + code), the finer tag
+// that has it (-1 for none); the first of the table when two would.
+constexpr std::size_t kFineCodes = largest_key(kFineTags, [](const FineTag& t) { return t.code; }) + 1;
+constexpr long fine_key(char family, int code) {
+  return static_cast<long>(static_cast<unsigned char>(family)) * static_cast<long>(kFineCodes) + code;
+}
+constexpr auto kFineTagByCode = first_rows_by_key<256 * kFineCodes>(
+    kFineTags, [](const FineTag& t) { return t.code < 0 ? -1L : fine_key(t.family, t.code); });
 
 }  // namespace
 
@@ -282,8 +259,8 @@ const Family* family_with_code(int pos_code) {
 }
 
 std::string_view spelled_fine_tag(char family, int code) {
-  if (code < 0 || static_cast<std::size_t>(code) > kMaxFineCode) return {};
-  const int t = kFineTagByCode[static_cast<unsigned char>(family)][static_cast<std::size_t>(code)];
+  if (code < 0 || static_cast<std::size_t>(code) >= kFineCodes) return {};
+  const int t = kFineTagByCode[static_cast<std::size_t>(fine_key(family, code))];
   return t < 0 ? std::string_view{} : kFineTags[t].spelled;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/table_index.h"
 #include "driver/families.h"
 
 namespace annotate {
@@ -52,17 +53,7 @@ constexpr int letter_code(int value) {
 
 // Per code, its row of the letter table (-1 for a code without one), so that
 // every token finds its letter at once.
-constexpr auto kLetterRows = [] {
-  std::array<int, kLetterCodes> rows{};
-  rows.fill(-1);
-  for (std::size_t r = 0; r < std::size(kLetters); ++r) {
-    const int code = kLetters[r].code;
-    if (code >= 0 && code < kLetterCodes && rows[static_cast<std::size_t>(code)] < 0) {
-      rows[static_cast<std::size_t>(code)] = static_cast<int>(r);
-    }
-  }
-  return rows;
-}();
+constexpr auto kLetterRows = first_rows_by_key<kLetterCodes>(kLetters, [](const Letter& l) { return l.code; });
 
 const Letter* letter_of(int value) {
   const int code = letter_code(value);
