@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/plain_replace.h"
+
 namespace annotate {
 namespace {
 
@@ -31,14 +33,7 @@ class ExactText {
 
 std::string dollars(std::size_t n) { return std::string(n, '$'); }
 
-// Replace-all by its definition: every search starts again at the start of
-// the text.
-std::string replace_from_start(std::string s, const std::string& old_text, const std::string& new_text) {
-  for (auto at = s.find(old_text); at != std::string::npos; at = s.find(old_text)) {
-    s.replace(at, old_text.size(), new_text);
-  }
-  return s;
-}
+using test_support::replace_from_start;
 
 // --- replace-all -----------------------------------------------------------
 

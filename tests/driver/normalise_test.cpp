@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "tests/support/gbk.h"
+#include "tests/support/plain_replace.h"
+#include "tests/support/text_case.h"
 
 namespace annotate {
 namespace {
@@ -124,14 +126,7 @@ const GapCase kGapCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, GapMarkerTest, ::testing::ValuesIn(kGapCases));
 
-// Replace-all by its definition: every search starts again at the start of
-// the text.
-std::string replace_from_start(std::string s, const std::string& old_text, const std::string& new_text) {
-  for (auto at = s.find(old_text); at != std::string::npos; at = s.find(old_text)) {
-    s.replace(at, old_text.size(), new_text);
-  }
-  return s;
-}
+using test_support::replace_from_start;
 
 // The gap markers as the replacements they are made of, one after another:
 // runs of eleven shrink to ten, then ten to four become "$7$" to "$1$".
@@ -159,12 +154,7 @@ std::string gap_markers(const std::string& s) {
   return to_string(text);
 }
 
-struct MarkerCase {
-  const char* what;
-  std::string text;
-  std::string expected;
-  friend void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.what; }
-};
+using MarkerCase = test_support::TextCase;
 
 class GapMarkersTest : public ::testing::TestWithParam<MarkerCase> {};
 

@@ -6,6 +6,9 @@
 #include <random>
 #include <string>
 
+#include "tests/support/plain_replace.h"
+#include "tests/support/text_case.h"
+
 namespace annotate {
 namespace {
 
@@ -22,14 +25,7 @@ const Rule kRules[] = {
     {"/xx", "/xi"},
 };
 
-// Replace-all by its definition: every search starts again at the start of
-// the text.
-std::string replace_from_start(std::string s, const std::string& old_text, const std::string& new_text) {
-  for (auto at = s.find(old_text); at != std::string::npos; at = s.find(old_text)) {
-    s.replace(at, old_text.size(), new_text);
-  }
-  return s;
-}
+using test_support::replace_from_start;
 
 // The retagging as its replacements, one rule after another.
 std::string retagged_rule_by_rule(std::string s) {
@@ -39,12 +35,7 @@ std::string retagged_rule_by_rule(std::string s) {
 
 std::string retagged(const std::string& s) { return to_string(retag_tags(as_bytes(s))); }
 
-struct RetagCase {
-  const char* what;
-  std::string text;
-  std::string expected;
-  friend void PrintTo(const RetagCase& c, std::ostream* os) { *os << c.what; }
-};
+using RetagCase = test_support::TextCase;
 
 class RetagTest : public ::testing::TestWithParam<RetagCase> {};
 

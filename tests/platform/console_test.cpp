@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/text_case.h"
 
 namespace annotate::platform {
 namespace {
@@ -27,18 +28,13 @@ std::string shown(std::string_view gbk) {
   return console.captured();
 }
 
-struct ConversionCase {
-  const char* what;
-  std::string gbk;
-  std::string utf8;
-  friend void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.what; }
-};
+using ConversionCase = test_support::TextCase;
 
 class ConsoleConversionTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConsoleConversionTest, ShowsGbkAsUtf8) {
   const ConversionCase& c = GetParam();
-  EXPECT_EQ(shown(c.gbk), c.utf8) << c.what;
+  EXPECT_EQ(shown(c.text), c.expected) << c.what;
 }
 
 const ConversionCase kConversions[] = {
