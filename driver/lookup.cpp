@@ -45,7 +45,7 @@ void assign_query_key(std::string& key, const QueryNumbers& numbers, const std::
 }
 
 void run_pass(const GrammarLibrary& library, const PosStrings& strings, const QueryNumbers& numbers,
-              std::span<const int> period_pos, int skeleton_length, const Pass& pass, SentenceLookup& lookup) {
+              std::span<const int> period_pos, const Pass& pass, SentenceLookup& lookup) {
   std::vector<std::string>& results = lookup.*pass.results;
   std::string& syntax = lookup.*pass.syntax;
   std::vector<std::string>& problems = lookup.*pass.problems;
@@ -59,9 +59,7 @@ void run_pass(const GrammarLibrary& library, const PosStrings& strings, const Qu
     if (const std::string* found = look_up(library, key)) {
       result = *found;
     } else {
-      result.assign(
-          static_cast<std::size_t>(placeholder_length(numbers.sentence_span, period_pos, skeleton_length, k)),
-          'x');
+      result.assign(static_cast<std::size_t>(placeholder_length(numbers.sentence_span, k)), 'x');
       problems.push_back(key);
     }
     syntax += result;
@@ -87,26 +85,12 @@ std::string query_key(const QueryNumbers& numbers, const std::string& pos_string
   return key;
 }
 
-int placeholder_length(std::span<const int> sentence_span, std::span<const int> period_pos, int skeleton_length,
-                       int k) {
-  const int n036 = static_cast<int>(period_pos.size());
-  const int span = entry(sentence_span, k);
-  int x = span - 2;
-  if (k == 0) {
-    if (span >= skeleton_length && n036 <= 2) {
-      x = entry(period_pos, n036 - 1) - 2;
-    } else if (span <= 2) {
-      x = 1;
-    }
-  }
-  return std::max(x, 1);
-}
+int placeholder_length(std::span<const int> sentence_span, int k) { return std::max(entry(sentence_span, k), 1); }
 
 SentenceLookup look_up_sentences(const GrammarLibrary& library, const PosStrings& strings,
-                                 const QueryNumbers& numbers, std::span<const int> period_pos,
-                                 int skeleton_length) {
+                                 const QueryNumbers& numbers, std::span<const int> period_pos) {
   SentenceLookup lookup;
-  for (const Pass& pass : kPasses) run_pass(library, strings, numbers, period_pos, skeleton_length, pass, lookup);
+  for (const Pass& pass : kPasses) run_pass(library, strings, numbers, period_pos, pass, lookup);
   return lookup;
 }
 

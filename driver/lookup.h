@@ -36,17 +36,16 @@ int keyed_sentences(const QueryNumbers& numbers, int n036);
 std::string query_key(const QueryNumbers& numbers, const std::string& pos_string, const std::vector<int>& ends,
                       int k);
 
-// How many "x" stand for sentence k when its key is missing (always 1 or
-// more), from its span, the sentence ends and the length of the tag skeleton.
-int placeholder_length(std::span<const int> sentence_span, std::span<const int> period_pos, int skeleton_length,
-                       int k);
+// How many "x" stand for sentence k when its key is missing: as many as its
+// span in the tag skeleton (and at least one), the length a template of the
+// sentence has, so that the sentences after it meet their own words.
+int placeholder_length(std::span<const int> sentence_span, int k);
 
 // The fine pass over `str0i0`, then the coarse pass over `str0a0`: each
 // takes the found template, or a placeholder, of every sentence ending at
 // `period_pos` and lists the keys the library lacks. A text without a sentence
 // end looks nothing up.
 SentenceLookup look_up_sentences(const GrammarLibrary& library, const PosStrings& strings,
-                                 const QueryNumbers& numbers, std::span<const int> period_pos,
-                                 int skeleton_length);
+                                 const QueryNumbers& numbers, std::span<const int> period_pos);
 
 }  // namespace annotate

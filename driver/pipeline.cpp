@@ -49,7 +49,7 @@ Run run_steps(Text str1, platform::Console& console) {
   trace_library(console);
   trace_query_numbers(console, run.query, run.ends.n036);
 
-  run.lookup = look_up_sentences(run.library, run.pos_strings, run.query, run.ends.period_pos, length_of(skeleton));
+  run.lookup = look_up_sentences(run.library, run.pos_strings, run.query, run.ends.period_pos);
   trace_lookup(console, run.query, run.lookup, run.ends.n036);
 
   run.annotation = annotate_text(run.lookup, run.tag_skeleton, run.query);

@@ -55,14 +55,15 @@ TEST(EndToEnd, WholeTraceOfTheOverviewSentence) {
   EXPECT_EQ(run_program(gbk(kOverview)).out, *golden);
 }
 
-TEST(EndToEnd, AMissingKeyGivesAPlaceholderTwoBytesShort) {
+TEST(EndToEnd, AMissingKeyGivesAPlaceholderAsLongAsItsSpan) {
   // The same sentence with an adjective for the noun: its span is 83, its
   // keys are in no row.
   const ProgramRun run = run_program(gbk("我/rr 吃/v 了/ule 一/m 个/q 苹果/a 。/wj"));
   EXPECT_EQ(run.status, 0);
   ASSERT_TRUE(run.annotated.has_value());
-  EXPECT_EQ(run.annotated->size(), 92u);
-  EXPECT_EQ(*run.annotated, words_at(std::string(76, 'x'), overview_words(), kOverviewSlashes));
+  // As long as the expanded text: 83 "x" and the 16 bytes of the words.
+  EXPECT_EQ(run.annotated->size(), 99u);
+  EXPECT_EQ(*run.annotated, words_at(std::string(83, 'x'), overview_words(), kOverviewSlashes));
   EXPECT_THAT(run.out, HasSubstr("---v07有问题的句字查询键值---：100000000010831000001060000000 rvumqa#--"));
   EXPECT_THAT(run.out, HasSubstr("--：100000000010831000001060000000 r*rvu*l*emqa#--"));
 }

@@ -22,10 +22,10 @@ struct LookupRun {
 
   int n036() const { return static_cast<int>(period_pos.size()); }
   int placeholder(int k) const {
-    return placeholder_length(numbers.sentence_span, period_pos, length_of(skeleton), k);
+    return placeholder_length(numbers.sentence_span, k);
   }
   SentenceLookup look_up(const GrammarLibrary& library) {
-    SentenceLookup lookup = look_up_sentences(library, strings, numbers, period_pos, length_of(skeleton));
+    SentenceLookup lookup = look_up_sentences(library, strings, numbers, period_pos);
     trace_lookup(console, numbers, lookup, n036());
     return lookup;
   }
@@ -67,17 +67,21 @@ TEST(QueryKey, LaterSentencesStartAfterThePreviousEndMark) {
   EXPECT_EQ(query_key(n, str0a0, ends, 1), "100000000010351000001030000000 an##");
 }
 
-TEST(Placeholder, LengthsOfMissingSentences) {
+TEST(Placeholder, AsLongAsTheSpanOfItsSentence) {
   LookupRun r;
   set_overview(r);
-  EXPECT_EQ(r.placeholder(0), 76);  // span reaches the skeleton's end
-  r.numbers.sentence_span = {40, 30, 2};
-  r.period_pos = {35, 65, 67};
-  EXPECT_EQ(r.placeholder(0), 38);
-  EXPECT_EQ(r.placeholder(1), 28);
-  EXPECT_EQ(r.placeholder(2), 1);  // never zero or negative
-  r.numbers.sentence_span = {1, 30, 30};
+  // A lone sentence whose span reaches the skeleton's end is no exception.
+  EXPECT_EQ(r.placeholder(0), 83);
+  r.numbers.sentence_span = {40, 30, 3};
+  r.period_pos = {35, 65, 68};
+  EXPECT_EQ(r.placeholder(0), 40);
+  EXPECT_EQ(r.placeholder(1), 30);
+  EXPECT_EQ(r.placeholder(2), 3);
+  // Never zero or negative, and nothing read past the spans.
+  r.numbers.sentence_span = {0, -4};
   EXPECT_EQ(r.placeholder(0), 1);
+  EXPECT_EQ(r.placeholder(1), 1);
+  EXPECT_EQ(r.placeholder(2), 1);
 }
 
 TEST(Lookup, FoundKeysGiveTemplatesMissingOnesPlaceholders) {
@@ -88,10 +92,10 @@ TEST(Lookup, FoundKeysGiveTemplatesMissingOnesPlaceholders) {
   const SentenceLookup lookup = t.look_up(library);
   EXPECT_EQ(lookup.syntax_all_coarse, kOverviewTemplate);
   EXPECT_TRUE(lookup.v07.empty());
-  EXPECT_EQ(lookup.syntax_all_fine, std::string(76, 'x'));
+  EXPECT_EQ(lookup.syntax_all_fine, std::string(83, 'x'));
   EXPECT_EQ(lookup.v07i, (std::vector<std::string>{"100000000010831000001060000000 r*rvu*l*emqn#"}));
   // One sentence: the coarse pass prints nothing of its own.
-  EXPECT_EQ(t.console.captured(), "--------------查得的句法字符串----：" + std::string(76, 'x'));
+  EXPECT_EQ(t.console.captured(), "--------------查得的句法字符串----：" + std::string(83, 'x'));
 }
 
 TEST(Lookup, TraceOfThreeSentences) {
@@ -111,8 +115,8 @@ TEST(Lookup, TraceOfThreeSentences) {
   const SentenceLookup lookup = t.look_up(library);
   // The fine pass shows the first number of the third sentence as its key is
   // begun; the coarse pass shows what the first two sentences got.
-  EXPECT_EQ(t.console.captured(), "2000000001--------------查得的句法字符串----：T0" + std::string(28, 'x') +
-                                      std::string(28, 'x') + "T0" + std::string(28, 'x'));
+  EXPECT_EQ(t.console.captured(), "2000000001--------------查得的句法字符串----：T0" + std::string(30, 'x') +
+                                      std::string(30, 'x') + "T0" + std::string(30, 'x'));
   EXPECT_EQ(lookup.v07.size(), 2u);
 }
 

@@ -96,9 +96,9 @@ TEST_P(SentenceKeys, TraceFilesAndKeysOfTheWholeRun) {
 // round closer; the opener before it is counted in its kind's digit of the
 // third number. The tag skeleton of "[/wkz 好/a ]/wky" has its "/" at 0, 13,
 // 24 and the "w" of wzy at 33: span 33 + 5 = 38, three "/" before the end, so
-// a token count field of 2; the skeleton is 39 bytes long, so the placeholder
-// has 38 - 2 = 36 "x". Before a long gap, the second sentence "乙/n 。/wj" ends
-// at 59: span 26, its two tokens after the first end.
+// a token count field of 2; the placeholder is as long as the span, 38 "x",
+// 14 of them after the last word. Before a long gap, the second sentence
+// "乙/n 。/wj" ends at 59: span 26, its two tokens after the first end.
 INSTANTIATE_TEST_SUITE_P(
     ClosingBrackets, SentenceKeys,
     testing::Values(
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[a#"},
                 {"[a#"},
                 "2,",
-                {{"[", 13}, {"好", 11}, {"]", 12}}},
+                {{"[", 13}, {"好", 11}, {"]", 14}}},
         KeyCase{"square closer before a long gap",
                 "[/wkz 好/a ]/wky       乙/n 。/wj",
                 "149,107,101,102,155,",
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[a#", "n#"},
                 {"[a#", "n#"},
                 "3,2,",
-                {{"[", 13}, {"好", 11}, {"]", 15}, {"乙", 11}, {"。", 10}}},
+                {{"[", 13}, {"好", 11}, {"]", 15}, {"乙", 11}, {"。", 14}}},
         KeyCase{"curly closer at the text's end",
                 "{/wkz 好/a }/wky",
                 "150,107,155,",
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"{a#"},
                 {"{a#"},
                 "2,",
-                {{"{", 13}, {"好", 11}, {"}", 12}}},
+                {{"{", 13}, {"好", 11}, {"}", 14}}},
         KeyCase{"curly closer before a long gap",
                 "{/wkz 好/a }/wky       乙/n 。/wj",
                 "150,107,101,102,155,",
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"{a#", "n#"},
                 {"{a#", "n#"},
                 "3,2,",
-                {{"{", 13}, {"好", 11}, {"}", 15}, {"乙", 11}, {"。", 10}}},
+                {{"{", 13}, {"好", 11}, {"}", 15}, {"乙", 11}, {"。", 14}}},
         KeyCase{"round closer at the text's end",
                 "(/wkz 好/a )/wky",
                 "148,107,155,",
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(a#"},
                 {"(a#"},
                 "2,",
-                {{"(", 13}, {"好", 11}, {")", 12}}},
+                {{"(", 13}, {"好", 11}, {")", 14}}},
         KeyCase{"round closer before a long gap",
                 "(/wkz 好/a )/wky       乙/n 。/wj",
                 "148,107,101,102,155,",
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(a#", "n#"},
                 {"(a#", "n#"},
                 "3,2,",
-                {{"(", 13}, {"好", 11}, {")", 15}, {"乙", 11}, {"。", 10}}}),
+                {{"(", 13}, {"好", 11}, {")", 15}, {"乙", 11}, {"。", 14}}}),
     case_name);
 
 // Digit 1 of the first number is 1 plus a flag of the gap marks nested in
@@ -158,8 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
 // blanks become "g2$" and the adjective before it reads "ag" (a*g in the fine
 // string); in quotation marks six blanks become "i3$". A class total is the
 // code that the enumeration step's coded copy writes after an item's tag
-// (m1180). Each sentence ends at its wj, whose "$7$" closes the skeleton, so
-// the placeholder has the end's position minus 2 "x".
+// (m1180). Each sentence ends at its wj, whose "$7$" closes the skeleton: its
+// span, and so its placeholder, is the end's position plus 5, 14 "x" after
+// the full stop.
 INSTANTIATE_TEST_SUITE_P(
     FlagDigits, SentenceKeys,
     testing::Values(
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(aaa)#"},
                 {"(a*ga*ga)#"},
                 "5,",
-                {{"（", 13}, {"好", 13}, {"坏", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
+                {{"（", 13}, {"好", 13}, {"坏", 13}, {"坏", 11}, {"）", 13}, {"。", 14}}},
         KeyCase{
             "a gap mark nested in quotation marks and one in brackets",
             "“/wyz 好/a      坏/a ”/wyy （/wkz 好/a     坏/a ）/wky 。/wj",
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"'aa'(aa)#"},
             {"'aa'(a*ga)#"},
             "8,",
-            {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 7}}},
+            {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 14}}},
         KeyCase{"two class totals",
                 "一/m1180 二/m1280 。/wj",
                 "111,111,155,",
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"mm#"},
                 {"mm#"},
                 "2,",
-                {{"一", 15}, {"二", 15}, {"。", 7}}}),
+                {{"一", 15}, {"二", 15}, {"。", 14}}}),
     case_name);
 
 }  // namespace
