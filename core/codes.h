@@ -34,8 +34,9 @@ std::vector<int> mark_code_at_hits(std::span<const int> pos, std::span<const int
 std::vector<int> mark_code_at_hits_text(std::span<const int> pos, std::span<const int> sel,
                                         TextView text, int code);
 
-// The same test and guard as `mark_code_at_hits_text`; the token coding uses it
-// for the POS codes.
+// The same test and guard as `mark_code_at_hits_text`. The token coding adds
+// its POS codes with a `CodeTotal` instead: the same sums, with no vector made
+// for each list.
 std::vector<int> mark_code_at_hits_nonempty(std::span<const int> pos, std::span<const int> sel,
                                             TextView text, int code);
 

@@ -98,7 +98,8 @@ struct Pattern {
   std::array<Alternative, Alts> alternatives{};
   ByteClass first{};
   // A byte that every alternative holds at one offset of its head, if any:
-  // the scan looks for it with memchr.
+  // the scan tries only the offsets where it stands, read eight bytes at a
+  // time for a dense byte and jumped to by memchr for a rarer one.
   int anchor_byte = -1;
   int anchor_offset = 0;
   bool anchor_dense = false;

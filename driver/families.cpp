@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -22,21 +23,23 @@ namespace {
 
 // The families in the order of their codes, from the POS-code scheme.
 constexpr Family kFamilies[] = {
-#define POS_FAMILY(code, letter, selection, fine, letters, ...) \
-  {letter, code, &letters, {__VA_ARGS__}, &FamilyLists::selection, fine},
+#define POS_FAMILY(code, letter, selection, fine, letters, ...) {letter, code, &FamilyLists::selection, fine},
 #include "driver/pos_codes.def"
 };
 static_assert(std::size(kFamilies) == 21, "the families have the codes 2 to 22");
 
 constexpr FineTag kFineTags[] = {
-#define FINE_TAG(family, code, tag, spelled, ...) {family, code, &tag, {__VA_ARGS__}, spelled},
+#define FINE_TAG(family, code, tag, spelled, ...) {family, code, spelled},
 #include "driver/fine_tags.def"
 };
 
 // The finders the families and the finer tags read, by name: the rows of the
 // one pass are found by these names when the program is compiled. A list of
-// names written "find_a, find_b" is split at its commas; unused places are
-// empty.
+// names written "find_a, find_b" is split at its commas into at most
+// kMaxInnerLists or kMaxLongerTags places; unused places are empty.
+constexpr std::size_t kMaxInnerLists = 6;
+constexpr std::size_t kMaxLongerTags = 4;
+
 template <std::size_t N>
 constexpr std::array<std::string_view, N> finder_names(std::string_view list) {
   std::array<std::string_view, N> names{};

@@ -2,8 +2,6 @@
 // families.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,15 +25,13 @@ struct FamilyLists {
 
 using PositionFinder = Positions (*)(TextView);
 
-// A POS family: its letter, its POS code, the finder of every occurrence of
-// the letter and those of the letter inside other tags (the inner letters),
-// its selection and, for a family with finer tags, its fine codes.
-inline constexpr std::size_t kMaxInnerLists = 6;
+// A POS family: its letter, its POS code, its selection and, for a family with
+// finer tags, its fine codes. The finders of its letters and of the letter
+// inside other tags (the inner letters) are named in its row of
+// driver/pos_codes.def, and select_families reads their lists by those names.
 struct Family {
   char letter;
   int pos_code;
-  PositionFinder letters;
-  std::array<PositionFinder, kMaxInnerLists> inner;  // unused places are null
   Positions FamilyLists::*selection;
   std::vector<int> FamilyLists::*fine;  // null for a family without finer tags
 };
@@ -44,17 +40,15 @@ struct Family {
 // POS-code scheme (driver/pos_codes.def) gives them.
 std::span<const Family> families();
 
-// A finer tag of a family: its code, the finder of the tag, the finders of the
+// A finer tag of a family: its code and the tag as the fine POS string spells
+// it: the input tag's letters joined by "*" (a tag retagged ri, ci, uyi or xi
+// is spelled as rr, cc, uyy or xx). The finder of the tag and those of the
 // longer tags it begins (taken out of its list, so that "nr" does not count
-// the "nr" of "nr1") and the tag as the fine POS string spells it: the input
-// tag's letters joined by "*" (a tag retagged ri, ci, uyi or xi is spelled as
-// rr, cc, uyy or xx).
-inline constexpr std::size_t kMaxLongerTags = 4;
+// the "nr" of "nr1") are named in its row of driver/fine_tags.def, and
+// select_families reads their lists by those names.
 struct FineTag {
   char family;
   int code;
-  PositionFinder tag;
-  std::array<PositionFinder, kMaxLongerTags> longer;  // unused places are null
   std::string_view spelled;
 };
 

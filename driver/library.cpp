@@ -12,7 +12,6 @@ namespace {
 constexpr LibraryRow kRows[] = {
 #define LIBRARY_ROW(number, key, syntax) {number, key, syntax},
 #include "driver/library.def"
-#undef LIBRARY_ROW
 };
 
 constexpr std::size_t kRowCount = std::size(kRows);

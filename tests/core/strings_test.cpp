@@ -210,7 +210,7 @@ struct DigitsCase {
   const char* what;
   std::uint32_t a, b, c;
   std::string expected;
-  friend void PrintTo(const DigitsCase& c, std::ostream* os) { *os << c.what; }
+  friend void PrintTo(const DigitsCase& d, std::ostream* os) { *os << d.what; }
 };
 
 class FormatThreeNumbersTest : public ::testing::TestWithParam<DigitsCase> {};

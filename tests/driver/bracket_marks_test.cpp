@@ -128,7 +128,7 @@ std::vector<int> plain_tag_positions(const std::string& text, const std::vector<
   std::vector<int> at;
   for (std::size_t j = 0; j < text.size(); ++j) {
     for (const std::string_view tag : tags) {
-      if (text.compare(j, tag.size() + 1, "/" + std::string(tag)) == 0) {
+      if (text.compare(j, tag.size() + 1, '/' + std::string(tag)) == 0) {
         at.push_back(static_cast<int>(j + 1));
         break;
       }

@@ -55,7 +55,7 @@ class FineTags : public testing::TestWithParam<FineTagCase> {};
 
 TEST_P(FineTags, OneTokenOfItsFamilyWithItsCode) {
   const FineTagCase& c = GetParam();
-  Coding coding("/" + std::string(c.tag) + "$/wj$7$");
+  Coding coding('/' + std::string(c.tag) + "$/wj$7$");
   coding.code_all();
   const auto& run = coding.run;
   EXPECT_EQ(entries_of(run.families), (Entries{{c.family, {c.code}}}));

@@ -239,7 +239,7 @@ TEST(LibraryRoundTrip, EveryRowsSentenceFindsItsTemplateWordByWord) {
 
     if (!coarse_key.empty()) {
       SCOPED_TRACE("coarse pass, key " + coarse_key);
-      EXPECT_EQ(between(o.out, kCoarsePartsLabel, "\n"), " " + coarse_key.substr(31) + " ");
+      EXPECT_EQ(between(o.out, kCoarsePartsLabel, "\n"), ' ' + coarse_key.substr(31) + ' ');
       EXPECT_EQ(between(o.out, kCoarseProblemsLabel, kFineProblemsLabel).find(coarse_key), std::string::npos);
       const std::string* syntax = look_up(library, coarse_key);
       ASSERT_NE(syntax, nullptr);
@@ -249,7 +249,7 @@ TEST(LibraryRoundTrip, EveryRowsSentenceFindsItsTemplateWordByWord) {
     }
     if (!fine_key.empty()) {
       SCOPED_TRACE("fine pass, key " + fine_key);
-      EXPECT_EQ(between(o.out, kFinePartsLabel, "\n"), " " + fine_key.substr(31) + " ");
+      EXPECT_EQ(between(o.out, kFinePartsLabel, "\n"), ' ' + fine_key.substr(31) + ' ');
       EXPECT_EQ(between(o.out, kFineProblemsLabel, kCoarseProblemTextLabel).find(fine_key), std::string::npos);
       const std::string* syntax = look_up(library, fine_key);
       ASSERT_NE(syntax, nullptr);

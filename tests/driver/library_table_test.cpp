@@ -72,13 +72,13 @@ TEST(BuiltInLibrary, AddedEntriesStandBeforeTheTable) {
   // this library alone.
   std::string& held = library[key];
   EXPECT_EQ(held, original);
-  held = "T";
+  held = 'T';
   EXPECT_EQ(*look_up(library, key), "T");
   EXPECT_EQ(*look_up(GrammarLibrary::built_in(), key), original);
   EXPECT_EQ(library.size(), 159u);
 
   // A new key counts once more; an empty library starts a key empty.
-  library["k"] = "v";
+  library["k"] = 'v';
   EXPECT_EQ(library.size(), 160u);
   EXPECT_EQ(*look_up(library, "k"), "v");
   GrammarLibrary empty;

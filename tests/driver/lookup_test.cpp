@@ -123,7 +123,7 @@ TEST(Lookup, TraceOfThreeSentences) {
 TEST(Lookup, NoSentenceEndLooksNothingUp) {
   LookupRun t;
   GrammarLibrary library;
-  library["x"] = "y";
+  library["x"] = 'y';
   SentenceLookup lookup;
   lookup.syntax_all_coarse = "stale";
   lookup = t.look_up(library);

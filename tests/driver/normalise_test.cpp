@@ -133,7 +133,7 @@ using test_support::replace_from_start;
 std::string gap_markers_by_replacing(std::string s) {
   s = replace_from_start(s, dollars(11), dollars(10));
   for (int run = 10; run >= 4; --run) {
-    s = replace_from_start(s, dollars(static_cast<std::size_t>(run)), "$" + std::to_string(run - 3) + "$");
+    s = replace_from_start(s, dollars(static_cast<std::size_t>(run)), '$' + std::to_string(run - 3) + '$');
   }
   return s;
 }

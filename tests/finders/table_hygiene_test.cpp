@@ -1,9 +1,9 @@
-// The finder tables and the span-rewriter table give every row macro they use
-// an empty default and undefine it at their end, so that an includer defines
-// only the macro it expands (tests/finders/one_row_kind_at_a_time.inc; a table
-// that left a macro defined stops the build at tests/finders/no_row_macros.h).
-// Row by row, the names an includer sees one kind at a time are the table's
-// entries.
+// The finder tables, the span-rewriter table and the driver's tables of finer
+// tags and library rows give every row macro they use an empty default and
+// undefine it at their end, so that an includer defines only the macro it
+// expands (tests/finders/one_row_kind_at_a_time.inc; a table that left a macro
+// defined stops the build at tests/finders/no_row_macros.h). Row by row, the
+// names an includer sees one kind at a time are the table's entries.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/families.h"
+#include "driver/library.h"
 #include "finders/punctuation/slash_tags.h"
 #include "finders/punctuation/span_rewriters.h"
 #include "finders/tokens/gaps.h"
@@ -98,6 +100,35 @@ TEST(FinderTables, TheSpanRewriterTableDefaultsAndUndefinesItsMacroToo) {
   Names entries;
   for (const SpanRewriterEntry& entry : span_rewriters()) entries.emplace_back(entry.name);
   EXPECT_EQ(rows, entries);
+}
+
+TEST(DriverTables, TheFineTagAndLibraryTablesDefaultAndUndefineTheirMacros) {
+  // Nothing is defined: the tables expand to nothing.
+  const Names none = {
+#include "driver/fine_tags.def"
+#include "tests/finders/no_row_macros.h"
+#include "driver/library.def"
+#include "tests/finders/no_row_macros.h"
+  };
+  EXPECT_TRUE(none.empty());
+
+  const Names fine_tag_rows = {
+#define FINE_TAG(family, code, tag, spelled, ...) spelled,
+#include "driver/fine_tags.def"
+#include "tests/finders/no_row_macros.h"
+  };
+  Names fine_tag_entries;
+  for (const FineTag& tag : fine_tags()) fine_tag_entries.emplace_back(tag.spelled);
+  EXPECT_EQ(fine_tag_rows, fine_tag_entries);
+
+  const Names library_keys = {
+#define LIBRARY_ROW(number, key, syntax) key,
+#include "driver/library.def"
+#include "tests/finders/no_row_macros.h"
+  };
+  Names library_entries;
+  for (const LibraryRow& row : library_rows()) library_entries.emplace_back(row.key);
+  EXPECT_EQ(library_keys, library_entries);
 }
 
 }  // namespace

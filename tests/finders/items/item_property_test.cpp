@@ -36,7 +36,7 @@ class TextMaker {
     for (int i = 0; i < tokens; ++i) {
       const Kind kind = kKindDraws[static_cast<std::size_t>(pick(static_cast<int>(std::size(kKindDraws))))];
       s += word(kind);
-      if (pick(10) != 0) s += "/" + tag(kind);
+      if (pick(10) != 0) s += '/' + tag(kind);
       if (i + 1 < tokens || pick(3) != 0) s += separator(with_four_dollars);
     }
     return s;

@@ -92,7 +92,7 @@ TEST(WordBlanking, WellFormedTokensLoseExactlyTheirWords) {
       for (std::size_t b = 0; b < length; ++b) text += word_bytes[rng() % word_bytes.size()];
       expected += std::string(length, ' ');
       lengths.push_back(static_cast<int>(length));
-      const std::string tag = "/" + pick(tags);
+      const std::string tag = '/' + pick(tags);
       text += tag;
       expected += tag;
     }
