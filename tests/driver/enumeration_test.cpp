@@ -90,6 +90,14 @@ std::vector<SelectionCase> selection_cases() {
       {"stem items tagged rz", gbk("：/wm$2$甲/rz$2$内容/n$2$") + "\xB0\xD1" + "/rz$2$" + gbk("说明/n$7$"), {}},
       {"stem items, three-space form",
        gbk("：/wm$2$甲/r$$$苹果/n$2$") + "\xB0\xD1" + "/r$$$" + gbk("香蕉/n$2$完/v$7$"), {}},
+      // Four "$" in a row, which no normalised text holds, meet both the
+      // aggregate's "$$$" and the items' "$$$$". 丙 ends in 0xFB, the byte of
+      // stem entries 3 and 10, 丁 in 0xA1, entry 4; with entry 10 left out of
+      // the code row they read 4003 and 4004, a run. The items stand at 9 and
+      // 26, each after a "$2$" (at 5 and 22) and with a "$2$" digit 14 bytes
+      // on; the colon's "/" at 2 lies 7 bytes before the first.
+      {"stem items before four \"$\": entry 10 is not summed",
+       gbk("：/wm$2$丙/r$$$$内容/n$2$丁/r$$$$说明/n$2$"), {{40, {2, 9, 26}, 1}}},
       // The first two items of every other two-byte class under a colon.
       {"class 12", gbk("：/wm$2$⒈/m$2$甲/n$2$⒉/m$2$乙/n$7$"), {{12, {2, 9, 23}, 1}}},
       {"class 13", gbk("：/wm$2$⑴/m$2$甲/n$2$⑵/m$2$乙/n$7$"), {{13, {2, 9, 23}, 1}}},

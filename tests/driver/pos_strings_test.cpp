@@ -114,6 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {100, 102, 155}, {2}, 1, {{'n', {0}}},
                    "@n##", "#n##", {2}, {0},
                    {" #n# "}, {" @n# "}},
+        // A token of no family after the first is "@" and "#" by its own
+        // value, not the character before it again, and takes no fine code:
+        // the r token after it reads the r family's second code, 3 (r*z*t).
+        // Extra characters 2 + 4 at the end, 3 + 6 = 9 in the fine string.
+        StringCase{"a token of no family between two of one family",
+                   {110, 100, 110, 155}, {3}, 1, {{'r', {1, 3}}},
+                   "r@r##", "r*r#r*z*t##", {3}, {6},
+                   {" r*r#r*z*t# "}, {" r@r# "}},
         StringCase{"a value without a letter repeats the character before it",
                    {110, 142, 155}, {2}, 1, {{'r', {0}}},
                    "rr##", "r###", {2}, {0},
@@ -142,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"no sentence end",
                    {11, 80}, {}, 0, {},
                    "mmm", "m##", {}, {},
+                   {}, {}},
+        // A last token of the u family without the tail code: spelled by its
+        // fine code, u*l*e, and its text once more before the string's last
+        // character, "e", as the text it was (no second fine code read).
+        StringCase{"a spelled-out last token",
+                   {11, 16}, {}, 0, {{'u', {2}}},
+                   "muu", "mu*l*u*l*ee", {}, {},
                    {}, {}},
         StringCase{"a family token beyond its fine codes",
                    {106, 155}, {1}, 1, {},

@@ -2,6 +2,7 @@
 // every sentence.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -109,6 +110,85 @@ TEST(QueryNumbersWithout, SentenceEndOrSlash) {
   EXPECT_TRUE(no_slash.run.query.query_num_a.empty());
   EXPECT_TRUE(no_slash.run.query.sentence_span.empty());
 }
+
+// The largest query number, ten digits: a sum that reaches it exactly is a
+// number like any other, one more is beyond it and kept at it.
+constexpr std::uint32_t kLargest = 4294967295u;
+
+// A digit of the sentence features by its place in its number, as the digit
+// table lays them out: a1 to a10, then b7 to b10, then c4 to c10.
+struct FeatureDigit {
+  char number;
+  int place;
+  int value;
+};
+
+std::size_t digit_index(const FeatureDigit& d) {
+  const int first = d.number == 'a' ? 1 : d.number == 'b' ? 7 : 4;
+  const int before = d.number == 'a' ? 0 : d.number == 'b' ? 10 : 14;
+  return static_cast<std::size_t>(before + d.place - first);
+}
+
+struct LimitCase {
+  const char* what;
+  int slashes;  // the "/" at 0, 1, 2, ... before the one sentence end
+  int end;
+  int end_type1;
+  int end_type2;
+  std::vector<FeatureDigit> digits;
+  std::uint32_t b;
+  std::uint32_t c;
+  bool beyond;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
+
+class QueryNumberLimit : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(QueryNumberLimit, ASumUpToTheLargestNumberIsKept) {
+  const LimitCase& c = GetParam();
+  std::vector<int> slash_pos;
+  for (int s = 0; s < c.slashes; ++s) slash_pos.push_back(s);
+  const std::vector<int> period_pos = {c.end};
+  SentenceFeatures features;
+  features.end_type1 = {c.end_type1};
+  features.end_type2 = {c.end_type2};
+  for (std::vector<int>& digit : features.digits) digit = {0};
+  for (const FeatureDigit& d : c.digits) features.digits[digit_index(d)] = {d.value};
+
+  const annotate::QueryNumbers numbers = make_query_numbers(slash_pos, period_pos, features);
+  EXPECT_EQ(numbers.query_num_a, std::vector<std::uint32_t>{1000000000u});
+  EXPECT_EQ(numbers.query_num_b, std::vector<std::uint32_t>{c.b});
+  EXPECT_EQ(numbers.query_num_c, std::vector<std::uint32_t>{c.c});
+  EXPECT_EQ(numbers.beyond_limit, c.beyond);
+}
+
+// The span of a first sentence is its end plus 5; the token count field of a
+// lone sentence the "/" before its end less one.
+INSTANTIATE_TEST_SUITE_P(
+    Sums, QueryNumberLimit,
+    testing::Values(
+        // 10^9 + 3294 x 10^6 + 9 x 10^5 + 6 x 10^4 + 7 x 10^3 + 2 x 100 + 9 x 10
+        // + 5 = 4294967295; the token count field is 0.
+        LimitCase{"the span's number at the largest",
+                  1, 3289, 9, 6, {{'b', 7, 7}, {'b', 8, 2}, {'b', 9, 9}, {'b', 10, 5}},
+                  kLargest, 1000000000u, false},
+        // The same with digit 10 one more: 4294967296.
+        LimitCase{"the span's number one beyond",
+                  1, 3289, 9, 6, {{'b', 7, 7}, {'b', 8, 2}, {'b', 9, 9}, {'b', 10, 6}},
+                  kLargest, 1000000000u, true},
+        // 330 "/" before the end at 330: a token count field of 329 and a
+        // span of 335. 10^9 + 329 x 10^7 + 4 x 10^6 + 9 x 10^5 + 6 x 10^4
+        // + 7 x 10^3 + 2 x 100 + 9 x 10 + 5 = 4294967295.
+        LimitCase{"the token count's number at the largest",
+                  330, 330, 0, 0,
+                  {{'c', 4, 4}, {'c', 5, 9}, {'c', 6, 6}, {'c', 7, 7}, {'c', 8, 2}, {'c', 9, 9}, {'c', 10, 5}},
+                  1335000000u, kLargest, false},
+        // The same with digit 10 one more: 4294967296.
+        LimitCase{"the token count's number one beyond",
+                  330, 330, 0, 0,
+                  {{'c', 4, 4}, {'c', 5, 9}, {'c', 6, 6}, {'c', 7, 7}, {'c', 8, 2}, {'c', 9, 9}, {'c', 10, 6}},
+                  1335000000u, kLargest, true}));
 
 // One digit of a sentence's query number: its place from the left (1 to 10).
 struct DigitCase {
