@@ -12,6 +12,7 @@
 
 #include "tests/support/gbk.h"
 #include "tests/support/program.h"
+#include "tests/support/trace_fragments.h"
 
 namespace annotate {
 namespace {
@@ -19,28 +20,19 @@ namespace {
 using test_support::gbk;
 using test_support::ProgramRun;
 using test_support::run_program;
-
-// A word of the annotated text and the number of "x" of the placeholders
-// that follow it up to the next word.
-struct Stretch {
-  const char* word;
-  int placeholder;
-};
-
-// The key of a sentence that the library lacks: its 30 digits and its parts
-// of the coarse and the fine POS string.
-struct Key {
-  const char* numbers;
-  const char* coarse;
-  const char* fine;
-};
+using test_support::SentenceKey;
+using test_support::Stretch;
+using test_support::annotated_text;
+using test_support::pos_code_dump;
+using test_support::problem_keys;
+using test_support::query_number_dump;
 
 struct DegenerateCase {
   const char* what;
   const char* input;                      // UTF-8, written to the input file in GBK
   const char* pos_codes;                  // the prz036 dump
   std::vector<std::string> coarse_lines;  // the lines of str0b0
-  std::vector<Key> keys;                  // per sentence looked up
+  std::vector<SentenceKey> keys;          // per sentence looked up
   int n036;
   std::vector<Stretch> annotated;
   const char* parameters;
@@ -52,11 +44,6 @@ std::string case_name(const testing::TestParamInfo<DegenerateCase>& param) {
   return "case" + std::to_string(param.index);
 }
 
-std::string pos_code_dump(const DegenerateCase& c) {
-  return std::string("-----------prz036[]---------词性映射数据总数组：") + c.pos_codes +
-         "------------------------------------------";
-}
-
 // The coarse sentence lines, each on a line of its own, up to the library's
 // line that follows them: no more lines than sentences.
 std::string coarse_lines(const DegenerateCase& c) {
@@ -65,32 +52,8 @@ std::string coarse_lines(const DegenerateCase& c) {
   return s + "---ok--进入语法标注库---";
 }
 
-// The query numbers as the lookup prints them before its passes.
-std::string query_number_dump(const DegenerateCase& c) {
-  std::string s = "---------------（p036[]）各分句包含的查询数字------ ：           ";
-  for (const Key& key : c.keys) s += std::string(key.numbers) + "---";
-  return s + "--------------------";
-}
-
-// Both lists of problem keys: every key of the case is missing.
-std::string problem_keys(const DegenerateCase& c) {
-  std::string s = "---v07有问题的句字查询键值---：";
-  for (const Key& key : c.keys) s += std::string(key.numbers) + " " + key.coarse + "--";
-  s += "---字符串str0i0中数组v07i有问题的句字查询键值--：";
-  for (const Key& key : c.keys) s += std::string(key.numbers) + " " + key.fine + "--";
-  return s + "-----v07有问题的句字查询键值存入到字符串str007中--：";
-}
-
 std::string sentence_count(const DegenerateCase& c) {
   return "-----------------n036-------------------" + std::to_string(c.n036) + "--------------把数组";
-}
-
-std::string annotated(const DegenerateCase& c) {
-  std::string s;
-  for (const Stretch& stretch : c.annotated) {
-    s += gbk(stretch.word) + std::string(static_cast<std::size_t>(stretch.placeholder), 'x');
-  }
-  return s;
 }
 
 class DegenerateTexts : public testing::TestWithParam<DegenerateCase> {};
@@ -101,10 +64,10 @@ TEST_P(DegenerateTexts, FilesAndTraceOfTheWholeRun) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   for (const std::string& fragment :
-       {pos_code_dump(c), coarse_lines(c), query_number_dump(c), problem_keys(c), sentence_count(c)}) {
+       {pos_code_dump(c.pos_codes), coarse_lines(c), query_number_dump(c.keys), problem_keys(c.keys), sentence_count(c)}) {
     EXPECT_NE(run.out.find(fragment), std::string::npos) << fragment;
   }
-  EXPECT_EQ(run.annotated, annotated(c));
+  EXPECT_EQ(run.annotated, annotated_text(c.annotated));
   EXPECT_EQ(run.parameters, c.parameters);
   EXPECT_EQ(run.response, "1");
 }

@@ -16,6 +16,7 @@
 
 #include "tests/support/gbk.h"
 #include "tests/support/program.h"
+#include "tests/support/trace_fragments.h"
 
 namespace annotate {
 namespace {
@@ -23,13 +24,12 @@ namespace {
 using test_support::gbk;
 using test_support::ProgramRun;
 using test_support::run_program;
-
-// A word of the annotated text and the number of "x" of the placeholders
-// that follow it up to the next word.
-struct Stretch {
-  const char* word;
-  int placeholder;
-};
+using test_support::SentenceKey;
+using test_support::Stretch;
+using test_support::annotated_text;
+using test_support::pos_code_dump;
+using test_support::problem_keys;
+using test_support::query_number_dump;
 
 struct KeyCase {
   const char* what;
@@ -46,33 +46,11 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 
 std::string case_name(const testing::TestParamInfo<KeyCase>& param) { return "case" + std::to_string(param.index); }
 
-std::string pos_code_dump(const KeyCase& c) {
-  return std::string("-----------prz036[]---------词性映射数据总数组：") + c.pos_codes +
-         "------------------------------------------";
-}
-
-// The query numbers as the lookup prints them before its passes.
-std::string query_number_dump(const KeyCase& c) {
-  std::string s = "---------------（p036[]）各分句包含的查询数字------ ：           ";
-  for (const std::string& numbers : c.numbers) s += numbers + "---";
-  return s + "--------------------";
-}
-
-// Both lists of problem keys: every key of the case is missing.
-std::string problem_keys(const KeyCase& c) {
-  std::string s = "---v07有问题的句字查询键值---：";
-  for (std::size_t k = 0; k < c.numbers.size(); ++k) s += c.numbers[k] + " " + c.coarse[k] + "--";
-  s += "---字符串str0i0中数组v07i有问题的句字查询键值--：";
-  for (std::size_t k = 0; k < c.numbers.size(); ++k) s += c.numbers[k] + " " + c.fine[k] + "--";
-  return s + "-----v07有问题的句字查询键值存入到字符串str007中--：";
-}
-
-std::string annotated(const KeyCase& c) {
-  std::string s;
-  for (const Stretch& stretch : c.annotated) {
-    s += gbk(stretch.word) + std::string(static_cast<std::size_t>(stretch.placeholder), 'x');
-  }
-  return s;
+// Every key of the case: all of them are missing.
+std::vector<SentenceKey> keys_of(const KeyCase& c) {
+  std::vector<SentenceKey> keys;
+  for (std::size_t k = 0; k < c.numbers.size(); ++k) keys.push_back({c.numbers[k], c.coarse[k], c.fine[k]});
+  return keys;
 }
 
 class SentenceKeys : public testing::TestWithParam<KeyCase> {};
@@ -82,11 +60,12 @@ TEST_P(SentenceKeys, TraceFilesAndKeysOfTheWholeRun) {
   const ProgramRun run = run_program(gbk(c.input));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_NE(run.out.find(pos_code_dump(c)), std::string::npos) << pos_code_dump(c);
-  EXPECT_NE(run.out.find(query_number_dump(c)), std::string::npos) << query_number_dump(c);
-  EXPECT_NE(run.out.find(problem_keys(c)), std::string::npos) << problem_keys(c);
+  const std::vector<SentenceKey> keys = keys_of(c);
+  for (const std::string& fragment : {pos_code_dump(c.pos_codes), query_number_dump(keys), problem_keys(keys)}) {
+    EXPECT_NE(run.out.find(fragment), std::string::npos) << fragment;
+  }
   EXPECT_EQ(run.parameters, c.parameters);
-  EXPECT_EQ(run.annotated, annotated(c));
+  EXPECT_EQ(run.annotated, annotated_text(c.annotated));
 }
 
 // A closer retagged from wky (] to wzy, } to wly) and followed by the end
