@@ -1,12 +1,14 @@
 // The built program against a hostile environment and bad inputs: every case
 // has its defined result. Nothing crashes or hangs; the three files are
-// written whenever they can be; the exit status and standard error are those
-// the README gives (status 1 only when the input could not be read or an
-// output file not written; a cut input, or a trace that cannot be written,
-// is said on standard error and leaves the status at 0).
+// written whenever they can be; nothing else in the directory is changed; the
+// exit status and standard error are those the README gives (status 1 only
+// when the input could not be read or an output file not written; a cut
+// input, or a trace that cannot be written, is said on standard error and
+// leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -22,7 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::gbk;
+using test_support::kAnnotatedFile;
 using test_support::kInputFile;
+using test_support::kParametersFile;
+using test_support::kResponseFile;
 using test_support::Output;
 using test_support::Prepared;
 using test_support::ProgramRun;
@@ -105,6 +110,12 @@ std::string tokens(std::size_t bytes) {
   return s;
 }
 
+// What a case sets beyond what most cases need.
+struct Extra {
+  std::optional<unsigned> umask = std::nullopt;
+  std::optional<fs::perms> mode = std::nullopt;  // of every output file the run leaves
+};
+
 struct EnvironmentCase {
   const char* what;
   std::optional<std::string> input;
@@ -116,8 +127,53 @@ struct EnvironmentCase {
   Expected annotated;
   Expected parameters;
   Expected response;
+  Extra extra = {};
   friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.what; }
 };
+
+const std::vector<std::string_view> kOutputNames = {kAnnotatedFile, kParametersFile, kResponseFile};
+
+bool is_output(std::string_view name) {
+  return std::find(kOutputNames.begin(), kOutputNames.end(), name) != kOutputNames.end();
+}
+
+// Nothing is left in the directory but the input, the output files and what
+// the case put there: no temporary file, nothing made through a link.
+void expect_nothing_else(const EnvironmentCase& c, const ProgramRun& run) {
+  for (const auto& entry : run.left) {
+    const std::string& name = entry.first;
+    const bool prepared = std::any_of(c.prepared.begin(), c.prepared.end(),
+                                      [&](const Prepared& p) { return p.name == name; });
+    EXPECT_TRUE(name == kInputFile || is_output(name) || prepared) << name << " should not be there";
+  }
+}
+
+// The input and every file the case put there under another name than an
+// output's keep their bytes, though a link at an output's name may lead to
+// them.
+void expect_kept(const EnvironmentCase& c, const ProgramRun& run) {
+  const auto bytes_of = [&](const std::string& name) -> std::optional<std::string> {
+    const auto it = run.left.find(name);
+    return it == run.left.end() ? std::nullopt : it->second.bytes;
+  };
+  if (c.input) {
+    EXPECT_EQ(bytes_of(std::string(kInputFile)), c.input) << "the input";
+  }
+  for (const Prepared& p : c.prepared) {
+    if (p.kind == Prepared::Kind::file && !is_output(p.name)) {
+      EXPECT_EQ(bytes_of(p.name), p.content) << p.name;
+    }
+  }
+}
+
+void expect_mode(const ProgramRun& run, fs::perms mode) {
+  for (const std::string_view name : kOutputNames) {
+    const auto it = run.left.find(std::string(name));
+    if (it != run.left.end()) {
+      EXPECT_EQ(it->second.mode, mode) << name;
+    }
+  }
+}
 
 class EnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {};
 
@@ -126,6 +182,7 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   RunOptions options;
   options.output = c.output;
   options.kill_after_seconds = 30;
+  options.umask = c.extra.umask;
   if (c.as_other_user) {
     options.uid = test_support::other_user();
     if (!options.uid) {
@@ -142,6 +199,9 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   expect_file("the annotated file", run.annotated, c.annotated);
   expect_file("the parameter file", run.parameters, c.parameters);
   expect_file("the signal file", run.response, c.response);
+  expect_nothing_else(c, run);
+  expect_kept(c, run);
+  if (c.extra.mode) expect_mode(run, *c.extra.mode);
   if (c.output == Output::captured) {
     EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
   }
@@ -153,6 +213,15 @@ constexpr auto kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec;
 const std::string kAnnotatedName = "标注d.txt";
 const std::string kParametersName = "标注参数d.txt";
 const std::string kResponseName = "应答信号d.txt";
+constexpr auto kMode600 = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto kMode640 = kMode600 | fs::perms::group_read;
+constexpr auto kMode644 = kMode640 | fs::perms::others_read;
+
+// An earlier file holding "old" at every output name.
+std::vector<Prepared> earlier_files(fs::perms mode = kMode600) {
+  return {test_support::file(kAnnotatedName, "old", mode), test_support::file(kParametersName, "old", mode),
+          test_support::file(kResponseName, "old", mode)};
+}
 
 const EnvironmentCase kCases[] = {
     // The input file.
@@ -214,6 +283,12 @@ const EnvironmentCase kCases[] = {
      cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
          cannot_write(kResponseName, "Permission denied"),
      kAbsent, kAbsent, kAbsent},
+    {"new output files under umask 022", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode644}},
+    {"new output files under umask 077", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.umask = 077, .mode = kMode600}},
+    {"earlier output files keep their mode", kExample, earlier_files(kMode640), Output::captured, false, 0, "",
+     exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode640}},
 
     // Standard output.
     {"standard output closed early", kExample, {}, Output::reader_gone, false, 0, trace_lost("Broken pipe"),
