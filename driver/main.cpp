@@ -15,6 +15,9 @@ int main() {
   // must not end the run before its files are written: the write fails
   // instead, and the console says so.
   std::signal(SIGPIPE, SIG_IGN);
+  // Nor a file over the size the process may write (`ulimit -f`): that write
+  // fails ("File too large"), the earlier file stays, and the run goes on.
+  std::signal(SIGXFSZ, SIG_IGN);
   const auto closed = annotate::platform::hold_standard_streams();
   try {
     auto console = annotate::platform::Console::to_stdout();

@@ -1,14 +1,16 @@
 // The built program against a hostile environment and bad inputs: every case
 // has its defined result. Nothing crashes or hangs; the three files are
-// written whenever they can be; nothing else in the directory is changed; the
-// exit status and standard error are those the README gives (status 1 only
-// when the input could not be read or an output file not written; a cut
-// input, or a trace that cannot be written, is said on standard error and
-// leaves the status at 0).
+// written whenever they can be, each whole or not at all; nothing else in the
+// directory is changed and no temporary file is left; the exit status and
+// standard error are those the README gives (status 1 only when the input
+// could not be read or an output file not written; a cut input, or a trace
+// that cannot be written, is said on standard error and leaves the status at
+// 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -46,6 +48,11 @@ const std::string kExampleAnnotated =
         "我_ss00100500rr$吃_ss00200500v$了_ss00600500ule$一_ss00400500m$个_ss00400500q$苹果_ss00300500n$"
         "？_ss00000000ww$");
 const std::string kExampleParameters = "6,6,7,";
+
+// The example four times, three blanks between them: an annotated text of
+// more than 1024 bytes.
+const std::string kFourExamples = kExample + "   " + kExample + "   " + kExample + "   " + kExample;
+const std::string kFourExamplesParameters = "6,6,7,6,6,7,6,6,7,6,6,7,";
 
 // What the run leaves in one output file.
 struct Expected {
@@ -112,7 +119,9 @@ std::string tokens(std::size_t bytes) {
 
 // What a case sets beyond what most cases need.
 struct Extra {
+  std::optional<std::uint64_t> file_size_limit = std::nullopt;
   std::optional<unsigned> umask = std::nullopt;
+  int copies = 1;
   std::optional<fs::perms> mode = std::nullopt;  // of every output file the run leaves
 };
 
@@ -182,7 +191,9 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   RunOptions options;
   options.output = c.output;
   options.kill_after_seconds = 30;
+  options.file_size_limit = c.extra.file_size_limit;
   options.umask = c.extra.umask;
+  options.copies = c.extra.copies;
   if (c.as_other_user) {
     options.uid = test_support::other_user();
     if (!options.uid) {
@@ -216,6 +227,8 @@ const std::string kResponseName = "应答信号d.txt";
 constexpr auto kMode600 = fs::perms::owner_read | fs::perms::owner_write;
 constexpr auto kMode640 = kMode600 | fs::perms::group_read;
 constexpr auto kMode644 = kMode640 | fs::perms::others_read;
+// One block, as `ulimit -f 1` counts it in bash.
+constexpr std::uint64_t kBlock = 1024;
 
 // An earlier file holding "old" at every output name.
 std::vector<Prepared> earlier_files(fs::perms mode = kMode600) {
@@ -273,9 +286,22 @@ const EnvironmentCase kCases[] = {
     // The output files.
     {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
      false, 1, cannot_write(kAnnotatedName, "Is a directory"), kAbsent, exactly(kExampleParameters), exactly("1")},
-    {"an output file on a full disk", kExample, {test_support::symlink(kParametersName, "/dev/full")},
-     Output::captured, false, 1, cannot_write(kParametersName, "No space left on device"),
-     exactly(kExampleAnnotated), kAbsent, exactly("1")},
+    {"an output name that is a FIFO without a reader", kExample, {test_support::fifo_alone(kAnnotatedName)},
+     Output::captured, false, 1, cannot_write(kAnnotatedName, "not a regular file"), kAbsent,
+     exactly(kExampleParameters), exactly("1")},
+    {"an output name that is a socket", kExample, {test_support::socket(kResponseName)}, Output::captured, false, 1,
+     cannot_write(kResponseName, "not a regular file"), exactly(kExampleAnnotated), exactly(kExampleParameters),
+     kAbsent},
+    {"a link to /dev/full at an output name", kExample, {test_support::symlink(kParametersName, "/dev/full")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"a link at every output name: to the input, to another file, to nothing", kExample,
+     {test_support::file("other.txt", "other"), test_support::symlink(kAnnotatedName, std::string(kInputFile)),
+      test_support::symlink(kParametersName, "other.txt"), test_support::symlink(kResponseName, "nowhere")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"a second name of the input or another file at every output name", kExample,
+     {test_support::file("other.txt", "other"), test_support::hard_link(kAnnotatedName, std::string(kInputFile)),
+      test_support::hard_link(kParametersName, "other.txt"), test_support::hard_link(kResponseName, "other.txt")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
     {"a read-only output file", kExample, {test_support::file(kResponseName, "0", kReadOnly)}, Output::captured,
      true, 1, cannot_write(kResponseName, "Permission denied"), exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("0")},
@@ -283,12 +309,32 @@ const EnvironmentCase kCases[] = {
      cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
          cannot_write(kResponseName, "Permission denied"),
      kAbsent, kAbsent, kAbsent},
+    {"earlier files in a read-only directory, rewritten in place", kExample,
+     {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
+      test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
+     Output::captured, true, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"links at the output names of a read-only directory", kExample,
+     {test_support::directory(".", kReadOnlyDir), test_support::file("other.txt", "other"),
+      test_support::symlink(kAnnotatedName, "other.txt"), test_support::hard_link(kParametersName, "other.txt")},
+     Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
+         cannot_write(kResponseName, "Permission denied"),
+     kAbsent, exactly("other"), kAbsent},
+    {"a file size limit of 0", kExample, earlier_files(), Output::captured, false, 1,
+     cannot_write(kAnnotatedName, "File too large") + cannot_write(kParametersName, "File too large") +
+         cannot_write(kResponseName, "File too large"),
+     exactly("old"), exactly("old"), exactly("old"), {.file_size_limit = 0}},
+    {"a file size limit of one block", kFourExamples, earlier_files(), Output::captured, false, 1,
+     cannot_write(kAnnotatedName, "File too large"), exactly("old"), exactly(kFourExamplesParameters), exactly("1"),
+     {.file_size_limit = kBlock}},
     {"new output files under umask 022", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode644}},
     {"new output files under umask 077", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"), {.umask = 077, .mode = kMode600}},
     {"earlier output files keep their mode", kExample, earlier_files(kMode640), Output::captured, false, 0, "",
      exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode640}},
+    {"40 runs at once in one directory", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.copies = 40}},
 
     // Standard output.
     {"standard output closed early", kExample, {}, Output::reader_gone, false, 0, trace_lost("Broken pipe"),
