@@ -3,9 +3,9 @@
 // written whenever they can be, each whole or not at all; nothing else in the
 // directory is changed and no temporary file is left; the exit status and
 // standard error are those the README gives (status 1 only when the input
-// could not be read or an output file not written; a cut input, or a trace
-// that cannot be written, is said on standard error and leaves the status at
-// 0).
+// could not be read or an output file not written, 2 for arguments; a cut
+// input, or a trace that cannot be written, is said on standard error and
+// leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +99,10 @@ std::string zero_at(int byte, int kept) {
 
 // 333 tokens of 3 bytes make one sentence whose span goes beyond what a query
 // number holds.
+const std::string kArgumentsRefused =
+    kPrefix + "the program takes no arguments; it reads " + kInputPath +
+    " in the working directory (annotate --help says more)\n";
+
 const std::string kSentenceTooLong =
     kPrefix +
     "a sentence is too long for its query numbers (its span or token count goes beyond ten digits); they are kept "
@@ -117,12 +121,21 @@ std::string tokens(std::size_t bytes) {
   return s;
 }
 
+// What standard output holds after the run.
+enum class Shown {
+  trace,    // the trace, to its last step (looked at when it is captured)
+  usage,    // the usage text
+  nothing,  // not a byte
+};
+
 // What a case sets beyond what most cases need.
 struct Extra {
+  std::vector<std::string> args = {};
   std::optional<std::uint64_t> file_size_limit = std::nullopt;
   std::optional<unsigned> umask = std::nullopt;
   int copies = 1;
   std::optional<fs::perms> mode = std::nullopt;  // of every output file the run leaves
+  Shown shown = Shown::trace;
 };
 
 struct EnvironmentCase {
@@ -184,6 +197,27 @@ void expect_mode(const ProgramRun& run, fs::perms mode) {
   }
 }
 
+void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
+  switch (c.extra.shown) {
+    case Shown::trace:
+      if (c.output == Output::captured) {
+        EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
+      }
+      break;
+    case Shown::usage:
+      EXPECT_TRUE(run.out.starts_with("Usage: annotate\n")) << run.out;
+      for (const std::string_view name : {kInputFile, kAnnotatedFile, kParametersFile, kResponseFile}) {
+        EXPECT_THAT(run.out, HasSubstr("./" + std::string(name)));
+      }
+      EXPECT_THAT(run.out, HasSubstr("Exit status"));
+      EXPECT_THAT(run.out, HasSubstr("README"));
+      break;
+    case Shown::nothing:
+      EXPECT_EQ(run.out, "");
+      break;
+  }
+}
+
 class EnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {};
 
 TEST_P(EnvironmentTest, HasItsDefinedResult) {
@@ -191,6 +225,7 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   RunOptions options;
   options.output = c.output;
   options.kill_after_seconds = 30;
+  options.args = c.extra.args;
   options.file_size_limit = c.extra.file_size_limit;
   options.umask = c.extra.umask;
   options.copies = c.extra.copies;
@@ -213,9 +248,7 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   expect_nothing_else(c, run);
   expect_kept(c, run);
   if (c.extra.mode) expect_mode(run, *c.extra.mode);
-  if (c.output == Output::captured) {
-    EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
-  }
+  expect_shown(c, run);
 }
 
 constexpr auto kNone = fs::perms::none;
@@ -346,6 +379,20 @@ const EnvironmentCase kCases[] = {
     {"standard output closed and no input", std::nullopt, {}, Output::closed, false, 1,
      trace_lost("Bad file descriptor") + cannot_read("No such file or directory"), exactly(""), exactly(""),
      exactly("1")},
+
+    // The command line: nothing is read or written but the usage text or
+    // the refusal.
+    {"--help", kExample, {}, Output::captured, false, 0, "", kAbsent, kAbsent, kAbsent,
+     {.args = {"--help"}, .shown = Shown::usage}},
+    {"-h, with no input and earlier files", std::nullopt, earlier_files(), Output::captured, false, 0, "",
+     exactly("old"), exactly("old"), exactly("old"), {.args = {"-h"}, .shown = Shown::usage}},
+    {"an argument", kExample, {}, Output::captured, false, 2, kArgumentsRefused, kAbsent, kAbsent, kAbsent,
+     {.args = {"my.txt"}, .shown = Shown::nothing}},
+    {"-h and another argument, with earlier files", kExample, earlier_files(), Output::captured, false, 2,
+     kArgumentsRefused, exactly("old"), exactly("old"), exactly("old"),
+     {.args = {"-h", "my.txt"}, .shown = Shown::nothing}},
+    {"an empty argument, with no input", std::nullopt, {}, Output::captured, false, 2, kArgumentsRefused, kAbsent,
+     kAbsent, kAbsent, {.args = {""}, .shown = Shown::nothing}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentTest, ::testing::ValuesIn(kCases));
 
