@@ -13,19 +13,16 @@ struct OutputFile {
   std::string_view failure;  // what the console says when it cannot be written
 };
 
-constexpr OutputFile kAnnotatedFile{"标注d.txt", "创建文件失败d！"};
-constexpr OutputFile kParametersFile{"标注参数d.txt", "创建文件失败d！"};
-constexpr OutputFile kResponseFile{"应答信号d.txt", "创建文件失败！"};
+constexpr OutputFile kAnnotatedFile{kAnnotatedName, "创建文件失败d！"};
+constexpr OutputFile kParametersFile{kParametersName, "创建文件失败d！"};
+constexpr OutputFile kResponseFile{kResponseName, "创建文件失败！"};
 
 bool write_file(const OutputFile& file, TextView content, platform::Console& console) {
   const std::string path = platform::drive_path(file.name);
-  platform::File out;
-  bool ok = out.open_write(path);
-  ok = ok && out.write(content);
-  ok = out.close() && ok;
-  if (ok) return true;
+  const int error = platform::write_whole_file(path, content);
+  if (error == 0) return true;
   console.label(file.failure);
-  platform::report_problem("cannot write the output file " + path + " (" + platform::reason(out.error()) + ")");
+  platform::report_problem("cannot write the output file " + path + " (" + platform::reason(error) + ")");
   return false;
 }
 

@@ -3,7 +3,14 @@
 // The program knows its files by fixed names on one drive; on this system the
 // drive is the working directory and the names are UTF-8 file names. File
 // contents are bytes, untouched (GBK text).
+//
+// An output file is written whole or not at all: its bytes go to a new
+// temporary file beside it, which takes the file's name once it is written
+// and closed. A reader of the name sees the earlier file or the new one,
+// never a part; a link at the name is replaced, never written through.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <optional>
@@ -17,20 +24,47 @@ namespace annotate::platform {
 // The path of a file of the drive: the name in the working directory.
 std::string drive_path(std::string_view name);
 
-// One file object, opened for reading or for writing at a time. Every call
+// The calls to the system through which files are opened, written, closed
+// and renamed. The program uses the system's own; a test may put in calls
+// that fail, to see every failure handled.
+struct FileCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*write)(int fd, const void* data, std::size_t size);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+
+// The system's own calls.
+const FileCalls& system_file_calls();
+
+// The error number of this program's own for a name that holds something
+// other than a regular file, a directory or a link (a FIFO, a socket, a
+// device), which is never written.
+inline constexpr int kNotRegularFile = -1;
+
+// One file object, open for reading or for writing at a time. Every call
 // says whether it worked; a failed opening leaves the object closed. Why the
 // file did not work is kept as the system's error number.
 class File {
  public:
-  File() = default;
+  File() : File(system_file_calls()) {}
+  explicit File(const FileCalls& calls) : calls_(&calls) {}
   File(const File&) = delete;
   File& operator=(const File&) = delete;
   ~File();
 
   // Opens an existing file for reading.
   bool open_read(const std::string& path);
-  // Creates the file, or empties an existing one, for writing.
-  bool open_write(const std::string& path);
+  // Creates a new file for writing, with the permissions 0644 leaves under
+  // the process's umask; fails when anything stands at `path` (a link
+  // included, which is not followed).
+  bool create_new(const std::string& path);
+  // Opens an existing regular file of one link for writing and empties it;
+  // no link is followed and nothing blocks: a name that holds anything else
+  // fails (kNotRegularFile, or EMLINK for a file of more links).
+  bool open_in_place(const std::string& path);
+  // Gives the open file the permission bits of `mode`.
+  bool set_mode(mode_t mode);
 
   // Reads up to `max` bytes into `buffer`, fewer only at the end of the file;
   // nothing when the file is not open for reading or a read fails.
@@ -48,13 +82,30 @@ class File {
 
  private:
   bool open_with(const std::string& path, int flags);
+  // Keeps the file open when it is a regular file of one link, else closes it.
+  bool check_single_regular();
   bool fail(int error);
+  const FileCalls* calls_;
   int fd_ = -1;
   int error_ = 0;
 };
 
+// Writes `content` as the whole of the file at `path`, whatever stood there:
+// nothing, a regular file (which keeps its permission bits), or a link
+// (which is replaced, its target untouched). The bytes go to a temporary
+// file made beside `path`, renamed over it once written and closed; on any
+// failure the temporary file is removed and the earlier file stays as it
+// was. A directory, a FIFO, a socket or a device at `path` is not written
+// (EISDIR, kNotRegularFile), nor a regular file the user may not write
+// (EACCES). Where no temporary file can be made because the directory may
+// not be written, an earlier regular file of one link that the user may
+// write is rewritten in place. Gives 0 when the file was written, otherwise
+// why not.
+int write_whole_file(const std::string& path, TextView content, const FileCalls& calls = system_file_calls());
+
 // The system's words for an error number ("No such file or directory",
-// "Permission denied", "Is a directory", "No space left on device", ...).
+// "Permission denied", "Is a directory", "No space left on device", ...),
+// and "not a regular file" for kNotRegularFile.
 std::string reason(int error);
 
 // Says on standard error, in plain words, what went wrong that the user must

@@ -1,12 +1,16 @@
 // The built program against a hostile environment and bad inputs: every case
 // has its defined result. Nothing crashes or hangs; the three files are
-// written whenever they can be; the exit status and standard error are those
-// the README gives (status 1 only when the input could not be read or an
-// output file not written; a cut input, or a trace that cannot be written,
-// is said on standard error and leaves the status at 0).
+// written whenever they can be, each whole or not at all; nothing else in the
+// directory is changed and no temporary file is left; the exit status and
+// standard error are those the README gives (status 1 only when the input
+// could not be read or an output file not written, 2 for arguments; a cut
+// input, or a trace that cannot be written, is said on standard error and
+// leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -22,7 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::gbk;
+using test_support::kAnnotatedFile;
 using test_support::kInputFile;
+using test_support::kParametersFile;
+using test_support::kResponseFile;
 using test_support::Output;
 using test_support::Prepared;
 using test_support::ProgramRun;
@@ -41,6 +48,11 @@ const std::string kExampleAnnotated =
         "我_ss00100500rr$吃_ss00200500v$了_ss00600500ule$一_ss00400500m$个_ss00400500q$苹果_ss00300500n$"
         "？_ss00000000ww$");
 const std::string kExampleParameters = "6,6,7,";
+
+// The example four times, three blanks between them: an annotated text of
+// more than 1024 bytes.
+const std::string kFourExamples = kExample + "   " + kExample + "   " + kExample + "   " + kExample;
+const std::string kFourExamplesParameters = "6,6,7,6,6,7,6,6,7,6,6,7,";
 
 // What the run leaves in one output file.
 struct Expected {
@@ -87,6 +99,10 @@ std::string zero_at(int byte, int kept) {
 
 // 333 tokens of 3 bytes make one sentence whose span goes beyond what a query
 // number holds.
+const std::string kArgumentsRefused =
+    kPrefix + "the program takes no arguments; it reads " + kInputPath +
+    " in the working directory (annotate --help says more)\n";
+
 const std::string kSentenceTooLong =
     kPrefix +
     "a sentence is too long for its query numbers (its span or token count goes beyond ten digits); they are kept "
@@ -105,6 +121,23 @@ std::string tokens(std::size_t bytes) {
   return s;
 }
 
+// What standard output holds after the run.
+enum class Shown {
+  trace,    // the trace, to its last step (looked at when it is captured)
+  usage,    // the usage text
+  nothing,  // not a byte
+};
+
+// What a case sets beyond what most cases need.
+struct Extra {
+  std::vector<std::string> args = {};
+  std::optional<std::uint64_t> file_size_limit = std::nullopt;
+  std::optional<unsigned> umask = std::nullopt;
+  int copies = 1;
+  std::optional<fs::perms> mode = std::nullopt;  // of every output file the run leaves
+  Shown shown = Shown::trace;
+};
+
 struct EnvironmentCase {
   const char* what;
   std::optional<std::string> input;
@@ -116,8 +149,74 @@ struct EnvironmentCase {
   Expected annotated;
   Expected parameters;
   Expected response;
+  Extra extra = {};
   friend void PrintTo(const EnvironmentCase& c, std::ostream* os) { *os << c.what; }
 };
+
+const std::vector<std::string_view> kOutputNames = {kAnnotatedFile, kParametersFile, kResponseFile};
+
+bool is_output(std::string_view name) {
+  return std::find(kOutputNames.begin(), kOutputNames.end(), name) != kOutputNames.end();
+}
+
+// Nothing is left in the directory but the input, the output files and what
+// the case put there: no temporary file, nothing made through a link.
+void expect_nothing_else(const EnvironmentCase& c, const ProgramRun& run) {
+  for (const auto& entry : run.left) {
+    const std::string& name = entry.first;
+    const bool prepared = std::any_of(c.prepared.begin(), c.prepared.end(),
+                                      [&](const Prepared& p) { return p.name == name; });
+    EXPECT_TRUE(name == kInputFile || is_output(name) || prepared) << name << " should not be there";
+  }
+}
+
+// The input and every file the case put there under another name than an
+// output's keep their bytes, though a link at an output's name may lead to
+// them.
+void expect_kept(const EnvironmentCase& c, const ProgramRun& run) {
+  const auto bytes_of = [&](const std::string& name) -> std::optional<std::string> {
+    const auto it = run.left.find(name);
+    return it == run.left.end() ? std::nullopt : it->second.bytes;
+  };
+  if (c.input) {
+    EXPECT_EQ(bytes_of(std::string(kInputFile)), c.input) << "the input";
+  }
+  for (const Prepared& p : c.prepared) {
+    if (p.kind == Prepared::Kind::file && !is_output(p.name)) {
+      EXPECT_EQ(bytes_of(p.name), p.content) << p.name;
+    }
+  }
+}
+
+void expect_mode(const ProgramRun& run, fs::perms mode) {
+  for (const std::string_view name : kOutputNames) {
+    const auto it = run.left.find(std::string(name));
+    if (it != run.left.end()) {
+      EXPECT_EQ(it->second.mode, mode) << name;
+    }
+  }
+}
+
+void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
+  switch (c.extra.shown) {
+    case Shown::trace:
+      if (c.output == Output::captured) {
+        EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
+      }
+      break;
+    case Shown::usage:
+      EXPECT_TRUE(run.out.starts_with("Usage: annotate\n")) << run.out;
+      for (const std::string_view name : {kInputFile, kAnnotatedFile, kParametersFile, kResponseFile}) {
+        EXPECT_THAT(run.out, HasSubstr("./" + std::string(name)));
+      }
+      EXPECT_THAT(run.out, HasSubstr("Exit status"));
+      EXPECT_THAT(run.out, HasSubstr("README"));
+      break;
+    case Shown::nothing:
+      EXPECT_EQ(run.out, "");
+      break;
+  }
+}
 
 class EnvironmentTest : public ::testing::TestWithParam<EnvironmentCase> {};
 
@@ -126,6 +225,10 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   RunOptions options;
   options.output = c.output;
   options.kill_after_seconds = 30;
+  options.args = c.extra.args;
+  options.file_size_limit = c.extra.file_size_limit;
+  options.umask = c.extra.umask;
+  options.copies = c.extra.copies;
   if (c.as_other_user) {
     options.uid = test_support::other_user();
     if (!options.uid) {
@@ -142,9 +245,10 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   expect_file("the annotated file", run.annotated, c.annotated);
   expect_file("the parameter file", run.parameters, c.parameters);
   expect_file("the signal file", run.response, c.response);
-  if (c.output == Output::captured) {
-    EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
-  }
+  expect_nothing_else(c, run);
+  expect_kept(c, run);
+  if (c.extra.mode) expect_mode(run, *c.extra.mode);
+  expect_shown(c, run);
 }
 
 constexpr auto kNone = fs::perms::none;
@@ -153,6 +257,17 @@ constexpr auto kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec;
 const std::string kAnnotatedName = "标注d.txt";
 const std::string kParametersName = "标注参数d.txt";
 const std::string kResponseName = "应答信号d.txt";
+constexpr auto kMode600 = fs::perms::owner_read | fs::perms::owner_write;
+constexpr auto kMode640 = kMode600 | fs::perms::group_read;
+constexpr auto kMode644 = kMode640 | fs::perms::others_read;
+// One block, as `ulimit -f 1` counts it in bash.
+constexpr std::uint64_t kBlock = 1024;
+
+// An earlier file holding "old" at every output name.
+std::vector<Prepared> earlier_files(fs::perms mode = kMode600) {
+  return {test_support::file(kAnnotatedName, "old", mode), test_support::file(kParametersName, "old", mode),
+          test_support::file(kResponseName, "old", mode)};
+}
 
 const EnvironmentCase kCases[] = {
     // The input file.
@@ -204,9 +319,22 @@ const EnvironmentCase kCases[] = {
     // The output files.
     {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
      false, 1, cannot_write(kAnnotatedName, "Is a directory"), kAbsent, exactly(kExampleParameters), exactly("1")},
-    {"an output file on a full disk", kExample, {test_support::symlink(kParametersName, "/dev/full")},
-     Output::captured, false, 1, cannot_write(kParametersName, "No space left on device"),
-     exactly(kExampleAnnotated), kAbsent, exactly("1")},
+    {"an output name that is a FIFO without a reader", kExample, {test_support::fifo_alone(kAnnotatedName)},
+     Output::captured, false, 1, cannot_write(kAnnotatedName, "not a regular file"), kAbsent,
+     exactly(kExampleParameters), exactly("1")},
+    {"an output name that is a socket", kExample, {test_support::socket(kResponseName)}, Output::captured, false, 1,
+     cannot_write(kResponseName, "not a regular file"), exactly(kExampleAnnotated), exactly(kExampleParameters),
+     kAbsent},
+    {"a link to /dev/full at an output name", kExample, {test_support::symlink(kParametersName, "/dev/full")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"a link at every output name: to the input, to another file, to nothing", kExample,
+     {test_support::file("other.txt", "other"), test_support::symlink(kAnnotatedName, std::string(kInputFile)),
+      test_support::symlink(kParametersName, "other.txt"), test_support::symlink(kResponseName, "nowhere")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"a second name of the input or another file at every output name", kExample,
+     {test_support::file("other.txt", "other"), test_support::hard_link(kAnnotatedName, std::string(kInputFile)),
+      test_support::hard_link(kParametersName, "other.txt"), test_support::hard_link(kResponseName, "other.txt")},
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
     {"a read-only output file", kExample, {test_support::file(kResponseName, "0", kReadOnly)}, Output::captured,
      true, 1, cannot_write(kResponseName, "Permission denied"), exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("0")},
@@ -214,6 +342,32 @@ const EnvironmentCase kCases[] = {
      cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
          cannot_write(kResponseName, "Permission denied"),
      kAbsent, kAbsent, kAbsent},
+    {"earlier files in a read-only directory, rewritten in place", kExample,
+     {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
+      test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
+     Output::captured, true, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    {"links at the output names of a read-only directory", kExample,
+     {test_support::directory(".", kReadOnlyDir), test_support::file("other.txt", "other"),
+      test_support::symlink(kAnnotatedName, "other.txt"), test_support::hard_link(kParametersName, "other.txt")},
+     Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
+         cannot_write(kResponseName, "Permission denied"),
+     kAbsent, exactly("other"), kAbsent},
+    {"a file size limit of 0", kExample, earlier_files(), Output::captured, false, 1,
+     cannot_write(kAnnotatedName, "File too large") + cannot_write(kParametersName, "File too large") +
+         cannot_write(kResponseName, "File too large"),
+     exactly("old"), exactly("old"), exactly("old"), {.file_size_limit = 0}},
+    {"a file size limit of one block", kFourExamples, earlier_files(), Output::captured, false, 1,
+     cannot_write(kAnnotatedName, "File too large"), exactly("old"), exactly(kFourExamplesParameters), exactly("1"),
+     {.file_size_limit = kBlock}},
+    {"new output files under umask 022", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode644}},
+    {"new output files under umask 077", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.umask = 077, .mode = kMode600}},
+    {"earlier output files keep their mode", kExample, earlier_files(kMode640), Output::captured, false, 0, "",
+     exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode640}},
+    {"40 runs at once in one directory", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.copies = 40}},
 
     // Standard output.
     {"standard output closed early", kExample, {}, Output::reader_gone, false, 0, trace_lost("Broken pipe"),
@@ -225,6 +379,20 @@ const EnvironmentCase kCases[] = {
     {"standard output closed and no input", std::nullopt, {}, Output::closed, false, 1,
      trace_lost("Bad file descriptor") + cannot_read("No such file or directory"), exactly(""), exactly(""),
      exactly("1")},
+
+    // The command line: nothing is read or written but the usage text or
+    // the refusal.
+    {"--help", kExample, {}, Output::captured, false, 0, "", kAbsent, kAbsent, kAbsent,
+     {.args = {"--help"}, .shown = Shown::usage}},
+    {"-h, with no input and earlier files", std::nullopt, earlier_files(), Output::captured, false, 0, "",
+     exactly("old"), exactly("old"), exactly("old"), {.args = {"-h"}, .shown = Shown::usage}},
+    {"an argument", kExample, {}, Output::captured, false, 2, kArgumentsRefused, kAbsent, kAbsent, kAbsent,
+     {.args = {"my.txt"}, .shown = Shown::nothing}},
+    {"-h and another argument, with earlier files", kExample, earlier_files(), Output::captured, false, 2,
+     kArgumentsRefused, exactly("old"), exactly("old"), exactly("old"),
+     {.args = {"-h", "my.txt"}, .shown = Shown::nothing}},
+    {"an empty argument, with no input", std::nullopt, {}, Output::captured, false, 2, kArgumentsRefused, kAbsent,
+     kAbsent, kAbsent, {.args = {""}, .shown = Shown::nothing}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentTest, ::testing::ValuesIn(kCases));
 

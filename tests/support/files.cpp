@@ -1,7 +1,11 @@
 #include "tests/support/files.h"
 
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -50,6 +54,42 @@ void write_file(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+namespace {
+
+Entry entry_of(const fs::directory_entry& entry) {
+  const fs::file_status status = entry.symlink_status();
+  Entry e{status.type(), status.permissions(), 1, std::nullopt};
+  if (status.type() == fs::file_type::regular) {
+    e.links = entry.hard_link_count();
+    e.bytes = read_file(entry.path());
+  }
+  return e;
+}
+
+}  // namespace
+
+std::map<std::string, Entry> entries_of(const fs::path& dir) {
+  std::map<std::string, Entry> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    entries.emplace(entry.path().filename().string(), entry_of(entry));
+  }
+  return entries;
+}
+
+void make_socket(const fs::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string name = path.string();
+  if (name.size() >= sizeof address.sun_path) throw std::length_error("socket path too long: " + name);
+  std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), "socket");
+  const int rc = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  const int error = errno;
+  ::close(fd);
+  if (rc != 0) throw std::system_error(error, std::generic_category(), "bind " + name);
 }
 
 }  // namespace annotate::test_support

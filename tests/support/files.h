@@ -1,7 +1,9 @@
 // Temporary directories and whole-file reads and writes for tests.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +33,21 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 
 // Creates or truncates the file and writes `bytes`; throws when it cannot.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// One entry of a directory as it stands there: a link is a link, not what it
+// leads to.
+struct Entry {
+  std::filesystem::file_type type;
+  std::filesystem::perms mode;
+  std::uintmax_t links = 1;          // names of a regular file
+  std::optional<std::string> bytes;  // a regular file's bytes, when it can be read
+};
+
+// Everything in the directory `dir` (not below it), by name. Nothing is
+// opened but regular files, so a FIFO is never waited on.
+std::map<std::string, Entry> entries_of(const std::filesystem::path& dir);
+
+// A socket bound to `path` and closed again; throws when it cannot be made.
+void make_socket(const std::filesystem::path& path);
 
 }  // namespace annotate::test_support

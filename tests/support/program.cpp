@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "tests/support/files.h"
 
@@ -20,25 +24,39 @@ extern char** environ;
 namespace annotate::test_support {
 
 namespace fs = std::filesystem;
+using Kind = Prepared::Kind;
+
+constexpr auto kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
 
 Prepared file(std::string name, std::string content, fs::perms mode) {
-  return Prepared{std::move(name), std::move(content), mode, std::nullopt, false};
+  return Prepared{std::move(name), Kind::file, std::move(content), mode, {}, false};
 }
 
 Prepared directory(std::string name, fs::perms mode) {
-  return Prepared{std::move(name), std::nullopt, mode, std::nullopt, false};
+  return Prepared{std::move(name), Kind::directory, {}, mode, {}, false};
 }
 
 Prepared symlink(std::string name, std::string target) {
-  return Prepared{std::move(name), std::nullopt, fs::perms::none, std::move(target), false};
+  return Prepared{std::move(name), Kind::symlink, {}, fs::perms::none, std::move(target), false};
+}
+
+Prepared hard_link(std::string name, std::string target) {
+  return Prepared{std::move(name), Kind::hard_link, {}, fs::perms::none, std::move(target), false};
 }
 
 Prepared fifo(std::string name, std::string content) {
-  return Prepared{std::move(name), std::move(content), fs::perms::owner_read | fs::perms::owner_write,
-                  std::nullopt, true};
+  return Prepared{std::move(name), Kind::fifo, std::move(content), kOwnerReadWrite, {}, true};
 }
 
+Prepared fifo_alone(std::string name) { return Prepared{std::move(name), Kind::fifo, {}, kOwnerReadWrite, {}, false}; }
+
+Prepared socket(std::string name) { return Prepared{std::move(name), Kind::socket, {}, kOwnerReadWrite, {}, false}; }
+
 namespace {
+
+[[noreturn]] void throw_errno(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
 
 // Whether any user may run the built program: it and every directory above
 // it can be searched by others.
@@ -62,24 +80,38 @@ std::optional<unsigned> other_user() {
 
 namespace {
 
-void make_entry(const fs::path& path, const Prepared& entry) {
-  if (entry.link_to) {
-    fs::create_symlink(*entry.link_to, path);
-  } else if (entry.fifo) {
-    if (::mkfifo(path.c_str(), 0600) != 0) throw std::system_error(errno, std::generic_category(), "mkfifo");
-  } else if (entry.content) {
-    write_file(path, *entry.content);
-  } else {
-    fs::create_directories(path);
+void make_entry(const fs::path& drive, const Prepared& entry) {
+  const fs::path path = drive / fs::path(entry.name);
+  switch (entry.kind) {
+    case Kind::file:
+      write_file(path, entry.content);
+      break;
+    case Kind::directory:
+      fs::create_directories(path);
+      break;
+    case Kind::symlink:
+      fs::create_symlink(entry.target, path);
+      break;
+    case Kind::hard_link:
+      fs::create_hard_link(drive / fs::path(entry.target), path);
+      break;
+    case Kind::fifo:
+      if (::mkfifo(path.c_str(), 0600) != 0) throw_errno("mkfifo");
+      break;
+    case Kind::socket:
+      make_socket(path);
+      break;
   }
 }
 
 void prepare(const fs::path& drive, const std::vector<Prepared>& prepared) {
-  for (const Prepared& entry : prepared) make_entry(drive / fs::path(entry.name), entry);
+  for (const Prepared& entry : prepared) make_entry(drive, entry);
   // Innermost first, so that a read-only directory is closed last. A link's
   // mode would be its target's.
   for (auto it = prepared.rbegin(); it != prepared.rend(); ++it) {
-    if (!it->link_to) fs::permissions(drive / fs::path(it->name), it->mode);
+    if (it->kind != Kind::symlink && it->kind != Kind::hard_link) {
+      fs::permissions(drive / fs::path(it->name), it->mode);
+    }
   }
 }
 
@@ -87,20 +119,18 @@ void prepare(const fs::path& drive, const std::vector<Prepared>& prepared) {
 void give_to(const fs::path& drive, unsigned uid) {
   const passwd* user = ::getpwuid(uid);
   const gid_t gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(uid);
-  if (::lchown(drive.c_str(), uid, gid) != 0) throw std::system_error(errno, std::generic_category(), "lchown");
+  if (::lchown(drive.c_str(), uid, gid) != 0) throw_errno("lchown");
   for (const auto& entry : fs::recursive_directory_iterator(drive)) {
-    if (::lchown(entry.path().c_str(), uid, gid) != 0) {
-      throw std::system_error(errno, std::generic_category(), "lchown");
-    }
+    if (::lchown(entry.path().c_str(), uid, gid) != 0) throw_errno("lchown");
   }
 }
 
 // Starts a process that opens the FIFO for writing (waiting for its reader),
-// writes `content` and closes it; -1 when the entry is no FIFO.
+// writes `content` and closes it.
 pid_t start_fifo_writer(const fs::path& path, const std::string& content) {
   const std::string name = path.string();
   const pid_t pid = ::fork();
-  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid < 0) throw_errno("fork");
   if (pid == 0) {
     const int fd = ::open(name.c_str(), O_WRONLY);
     if (fd < 0) ::_exit(1);
@@ -124,88 +154,245 @@ void stop(pid_t pid) {
   }
 }
 
-int open_capture(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + path.string());
-  return fd;
-}
-
-// Where standard output goes: the descriptor the child gets as its standard
-// output (-1: none), opened close-on-exec.
-int open_output(Output output, const fs::path& capture) {
-  switch (output) {
-    case Output::captured:
-      return open_capture(capture);
-    case Output::closed:
-      return -1;
-    case Output::reader_gone: {
-      int ends[2];
-      if (::pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
-      ::close(ends[0]);
-      return ends[1];
-    }
-    case Output::full: {
-      const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-      if (fd < 0) throw std::system_error(errno, std::generic_category(), "open /dev/full");
-      return fd;
+// The writers of the prepared FIFOs that have one, stopped when it goes.
+class FifoWriters {
+ public:
+  FifoWriters(const fs::path& drive, const std::vector<Prepared>& prepared) {
+    for (const Prepared& entry : prepared) {
+      if (entry.kind == Kind::fifo && entry.writer) {
+        pids_.push_back(start_fifo_writer(drive / fs::path(entry.name), entry.content));
+      }
     }
   }
-  return -1;
+  FifoWriters(const FifoWriters&) = delete;
+  FifoWriters& operator=(const FifoWriters&) = delete;
+  ~FifoWriters() {
+    for (const pid_t pid : pids_) stop(pid);
+  }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+// A descriptor closed when it goes.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Descriptor read;
+  Descriptor write;
+};
+
+Pipe make_pipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw_errno("pipe2");
+  return Pipe{Descriptor(ends[0]), Descriptor(ends[1])};
 }
 
-struct Waited {
+// One copy of the program: its process and what it prints, read from pipes
+// as it goes so that it never waits for room.
+struct Child {
+  pid_t pid = -1;
+  Descriptor out;  // the read end of its standard output, when captured
+  Descriptor err;  // the read end of its standard error
+  std::string out_bytes;
+  std::string err_bytes;
   int wait_status = 0;
+  bool reaped = false;
   bool hung = false;
 };
 
-// Waits for `pid`; kills it once `seconds` have gone by.
-Waited wait_or_kill(pid_t pid, int seconds) {
-  const timespec pause{0, 5'000'000};
-  const long rounds = static_cast<long>(seconds) * 200;
-  Waited waited;
-  for (long i = 0; i < rounds; ++i) {
-    const pid_t got = ::waitpid(pid, &waited.wait_status, WNOHANG);
-    if (got == pid) return waited;
-    if (got < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
-    ::nanosleep(&pause, nullptr);
+// Where standard output goes: the descriptor the child gets as its standard
+// output (-1: none), and the end the test reads, when it reads one.
+struct OutputEnds {
+  Descriptor child;
+  Descriptor reader;
+};
+
+OutputEnds open_output(Output output) {
+  switch (output) {
+    case Output::captured: {
+      Pipe pipe = make_pipe();
+      return OutputEnds{std::move(pipe.write), std::move(pipe.read)};
+    }
+    case Output::closed:
+      return OutputEnds{};
+    case Output::reader_gone: {
+      Pipe pipe = make_pipe();
+      return OutputEnds{std::move(pipe.write), Descriptor()};
+    }
+    case Output::full: {
+      const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      if (fd < 0) throw_errno("open /dev/full");
+      return OutputEnds{Descriptor(fd), Descriptor()};
+    }
   }
-  ::kill(pid, SIGKILL);
-  while (::waitpid(pid, &waited.wait_status, 0) < 0) {
-    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
-  }
-  waited.hung = true;
-  return waited;
+  return OutputEnds{};
 }
 
-// Starts the program in `drive` with standard input from /dev/null and its
-// two outputs going to `out_fd` (none when negative) and `err_fd`, as `uid`
-// when given; waits for it.
-Waited spawn_and_wait(const fs::path& drive, int out_fd, int err_fd, const RunOptions& options) {
-  // Everything the child needs is made before the fork: after it, the child
-  // only calls what is safe there.
-  const std::string binary = ANNOTATE_BINARY;
-  const std::string dir = drive.string();
-  const bool as_other = options.uid.has_value();
-  const uid_t uid = options.uid.value_or(0);
-  const passwd* user = as_other ? ::getpwuid(uid) : nullptr;
-  const gid_t gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(uid);
-  char* argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+// Everything the child needs, made before the fork: after it, the child only
+// calls what is safe there.
+struct Launch {
+  std::string binary = ANNOTATE_BINARY;
+  std::string dir;
+  std::vector<std::string> args;
+  bool as_other = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  std::optional<rlim_t> file_size_limit;
+  std::optional<mode_t> umask;
+};
+
+Launch launch_of(const fs::path& drive, const RunOptions& options) {
+  Launch launch;
+  launch.dir = drive.string();
+  launch.args = options.args;
+  launch.as_other = options.uid.has_value();
+  launch.uid = options.uid.value_or(0);
+  const passwd* user = launch.as_other ? ::getpwuid(launch.uid) : nullptr;
+  launch.gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(launch.uid);
+  if (options.file_size_limit) launch.file_size_limit = static_cast<rlim_t>(*options.file_size_limit);
+  if (options.umask) launch.umask = static_cast<mode_t>(*options.umask);
+  return launch;
+}
+
+// Starts one copy of the program with standard input from /dev/null, its
+// standard output going to `out_fd` (none when negative) and its standard
+// error to `err_fd`.
+pid_t spawn(const Launch& launch, int out_fd, int err_fd) {
+  std::vector<char*> argv{const_cast<char*>(launch.binary.c_str())};
+  for (const std::string& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
-  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
-  if (pid == 0) {
-    const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (::chdir(dir.c_str()) != 0 || null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0 ||
-        ::dup2(err_fd, STDERR_FILENO) < 0) {
-      ::_exit(126);
-    }
-    if (out_fd >= 0 ? ::dup2(out_fd, STDOUT_FILENO) < 0 : ::close(STDOUT_FILENO) != 0) ::_exit(126);
-    if (as_other && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) {
-      ::_exit(126);
-    }
-    ::execve(binary.c_str(), argv, environ);
-    ::_exit(127);
+  if (pid < 0) throw_errno("fork");
+  if (pid != 0) return pid;
+  const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (::chdir(launch.dir.c_str()) != 0 || null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0 ||
+      ::dup2(err_fd, STDERR_FILENO) < 0) {
+    ::_exit(126);
   }
-  return wait_or_kill(pid, options.kill_after_seconds);
+  if (out_fd >= 0 ? ::dup2(out_fd, STDOUT_FILENO) < 0 : ::close(STDOUT_FILENO) != 0) ::_exit(126);
+  if (launch.umask) ::umask(*launch.umask);
+  if (launch.file_size_limit) {
+    const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+  }
+  if (launch.as_other && (::setgroups(0, nullptr) != 0 || ::setgid(launch.gid) != 0 || ::setuid(launch.uid) != 0)) {
+    ::_exit(126);
+  }
+  ::execve(launch.binary.c_str(), argv.data(), environ);
+  ::_exit(127);
+}
+
+Child start_child(const Launch& launch, Output output) {
+  OutputEnds out = open_output(output);
+  Pipe err = make_pipe();
+  Child child;
+  child.pid = spawn(launch, out.child.get(), err.write.get());
+  child.out = std::move(out.reader);
+  child.err = std::move(err.read);
+  return child;
+}
+
+// Reads what `from` holds now into `to`; closes it at its end.
+void drain(Descriptor& from, std::string& to) {
+  char chunk[65536];
+  const ssize_t n = ::read(from.get(), chunk, sizeof chunk);
+  if (n < 0 && errno == EINTR) return;
+  if (n <= 0) {
+    from.reset();
+    return;
+  }
+  to.append(chunk, static_cast<std::size_t>(n));
+}
+
+void reap(Child& child) {
+  if (child.reaped) return;
+  const pid_t got = ::waitpid(child.pid, &child.wait_status, WNOHANG);
+  if (got < 0 && errno != EINTR) throw_errno("waitpid");
+  child.reaped = got == child.pid;
+}
+
+void kill_all(std::vector<Child>& children) {
+  for (Child& child : children) {
+    if (child.reaped) continue;
+    ::kill(child.pid, SIGKILL);
+    child.hung = true;
+  }
+}
+
+// Reads the children's pipes until every child has ended and closed them;
+// kills those still running once `seconds` have gone by.
+void wait_all(std::vector<Child>& children, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  bool killed = false;
+  for (;;) {
+    std::vector<pollfd> fds;
+    std::vector<std::pair<Descriptor*, std::string*>> ends;
+    bool running = false;
+    for (Child& child : children) {
+      reap(child);
+      running = running || !child.reaped;
+      for (auto [end, to] : {std::pair{&child.out, &child.out_bytes}, std::pair{&child.err, &child.err_bytes}}) {
+        if (end->get() < 0) continue;
+        fds.push_back(pollfd{end->get(), POLLIN, 0});
+        ends.emplace_back(end, to);
+      }
+    }
+    if (!running && fds.empty()) return;
+    if (!killed && std::chrono::steady_clock::now() >= deadline) {
+      kill_all(children);
+      killed = true;
+    }
+    if (::poll(fds.data(), fds.size(), 5) < 0 && errno != EINTR) throw_errno("poll");
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].revents != 0) drain(*ends[i].first, *ends[i].second);
+    }
+  }
+}
+
+std::optional<std::string> bytes_at(const std::map<std::string, Entry>& left, std::string_view name) {
+  const auto it = left.find(std::string(name));
+  if (it == left.end() || it->second.type != fs::file_type::regular) return std::nullopt;
+  return it->second.bytes;
+}
+
+// A copy's exit status; -1 when a signal ended it or it was killed.
+int status_of(const Child& child) {
+  return !child.hung && WIFEXITED(child.wait_status) ? WEXITSTATUS(child.wait_status) : -1;
+}
+
+// What the copies gave, put together as ProgramRun says.
+void put_together(ProgramRun& run, const std::vector<Child>& children) {
+  std::vector<int> statuses;
+  for (const Child& child : children) {
+    run.out += child.out_bytes;
+    run.err += child.err_bytes;
+    run.hung = run.hung || child.hung;
+    if (!child.hung && WIFSIGNALED(child.wait_status) && run.term_signal == 0) {
+      run.term_signal = WTERMSIG(child.wait_status);
+    }
+    statuses.push_back(status_of(child));
+  }
+  const auto [low, high] = std::minmax_element(statuses.begin(), statuses.end());
+  run.status = low == statuses.end() || *low < 0 ? -1 : *high;
 }
 
 }  // namespace
@@ -219,34 +406,28 @@ ProgramRun run_program(const std::optional<std::string>& input, const std::vecto
   prepare(drive, prepared);
   if (options.uid) give_to(drive, *options.uid);
 
-  std::vector<pid_t> writers;
-  for (const Prepared& entry : prepared) {
-    if (entry.fifo) writers.push_back(start_fifo_writer(drive / fs::path(entry.name), entry.content.value_or("")));
+  std::vector<Child> children;
+  {
+    const FifoWriters writers(drive, prepared);
+    const Launch launch = launch_of(drive, options);
+    try {
+      for (int i = 0; i < options.copies; ++i) children.push_back(start_child(launch, options.output));
+      wait_all(children, options.kill_after_seconds);
+    } catch (...) {
+      kill_all(children);
+      for (const Child& child : children) {
+        if (!child.reaped) stop(child.pid);
+      }
+      throw;
+    }
   }
-  const int out_fd = open_output(options.output, root / "stdout");
-  const int err_fd = open_capture(root / "stderr");
-  Waited waited;
-  try {
-    waited = spawn_and_wait(drive, out_fd, err_fd, options);
-  } catch (...) {
-    if (out_fd >= 0) ::close(out_fd);
-    ::close(err_fd);
-    for (const pid_t writer : writers) stop(writer);
-    throw;
-  }
-  if (out_fd >= 0) ::close(out_fd);
-  ::close(err_fd);
-  for (const pid_t writer : writers) stop(writer);
 
   ProgramRun run;
-  run.out = read_file(root / "stdout").value_or("");
-  run.err = read_file(root / "stderr").value_or("");
-  run.hung = waited.hung;
-  if (WIFEXITED(waited.wait_status)) run.status = WEXITSTATUS(waited.wait_status);
-  if (WIFSIGNALED(waited.wait_status) && !waited.hung) run.term_signal = WTERMSIG(waited.wait_status);
-  run.annotated = read_file(drive / fs::path(kAnnotatedFile));
-  run.parameters = read_file(drive / fs::path(kParametersFile));
-  run.response = read_file(drive / fs::path(kResponseFile));
+  put_together(run, children);
+  run.left = entries_of(drive);
+  run.annotated = bytes_at(run.left, kAnnotatedFile);
+  run.parameters = bytes_at(run.left, kParametersFile);
+  run.response = bytes_at(run.left, kResponseFile);
   return run;
 }
 

@@ -1,0 +1,68 @@
+#include "driver/arguments.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace annotate {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ArgumentsCase {
+  const char* what;
+  std::vector<const char*> arguments;  // after the program's name
+  Request request;
+  friend void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ArgumentsTest : public ::testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ArgumentsTest, AskForWhatTheyAskFor) {
+  const ArgumentsCase& c = GetParam();
+  EXPECT_EQ(read_arguments(c.arguments), c.request);
+}
+
+const ArgumentsCase kArguments[] = {
+    {"none", {}, Request::kRun},
+    {"-h", {"-h"}, Request::kUsage},
+    {"--help", {"--help"}, Request::kUsage},
+    {"a file name", {"my.txt"}, Request::kRefused},
+    {"an empty argument", {""}, Request::kRefused},
+    {"--", {"--"}, Request::kRefused},
+    {"-h twice", {"-h", "-h"}, Request::kRefused},
+    {"--help and a file name", {"--help", "my.txt"}, Request::kRefused},
+    {"a file name and -h", {"my.txt", "-h"}, Request::kRefused},
+    {"-help", {"-help"}, Request::kRefused},
+    {"--help=all", {"--help=all"}, Request::kRefused},
+    {"-H", {"-H"}, Request::kRefused},
+    {"--HELP", {"--HELP"}, Request::kRefused},
+};
+INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest, ::testing::ValuesIn(kArguments));
+
+TEST(Usage, NamesTheFilesTheStatusesAndTheReadme) {
+  const std::string usage = usage_text();
+  EXPECT_TRUE(usage.starts_with("Usage: annotate\n")) << usage;
+  EXPECT_TRUE(usage.ends_with("\n"));
+  for (const char* name : {"./分词文件d.txt", "./标注d.txt", "./标注参数d.txt", "./应答信号d.txt"}) {
+    EXPECT_THAT(usage, HasSubstr(name));
+  }
+  EXPECT_THAT(usage, HasSubstr("takes no arguments"));
+  EXPECT_THAT(usage, HasSubstr("Exit status: 0"));
+  EXPECT_THAT(usage, HasSubstr("1 when"));
+  EXPECT_THAT(usage, HasSubstr("2 when arguments were given"));
+  EXPECT_THAT(usage, HasSubstr("README"));
+}
+
+TEST(Usage, TheRefusalIsOneLineThatSaysWhichFileIsRead) {
+  EXPECT_EQ(refusal_message(),
+            "the program takes no arguments; it reads ./分词文件d.txt in the working directory (annotate --help "
+            "says more)");
+  EXPECT_EQ(kRefusedStatus, 2);
+}
+
+}  // namespace
+}  // namespace annotate
