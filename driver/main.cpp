@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
   // Nor a file over the size the process may write (`ulimit -f`): that write
   // fails ("File too large"), the earlier file stays, and the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ctrl-C, a hangup or a kill while an output file is written removes its
+  // temporary file before the run ends.
+  annotate::platform::remove_temporary_file_on_ending_signals();
   const auto closed = annotate::platform::hold_standard_streams();
   const auto request = annotate::read_arguments(std::span<const char* const>(argv + 1, argv + argc));
   if (request == annotate::Request::kRefused) {

@@ -19,10 +19,12 @@ constexpr OutputFile kResponseFile{kResponseName, "创建文件失败！"};
 
 bool write_file(const OutputFile& file, TextView content, platform::Console& console) {
   const std::string path = platform::drive_path(file.name);
-  const int error = platform::write_whole_file(path, content);
-  if (error == 0) return true;
+  const platform::WriteResult written = platform::write_whole_file(path, content);
+  if (written.error == 0) return true;
   console.label(file.failure);
-  platform::report_problem("cannot write the output file " + path + " (" + platform::reason(error) + ")");
+  const std::string why = " (" + platform::reason(written.error) + ")";
+  platform::report_problem("cannot write the output file " + path +
+                           (written.no_temporary ? ": no temporary file could be made beside it" + why : why));
   return false;
 }
 

@@ -7,7 +7,9 @@
 // An output file is written whole or not at all: its bytes go to a new
 // temporary file beside it, which takes the file's name once it is written
 // and closed. A reader of the name sees the earlier file or the new one,
-// never a part; a link at the name is replaced, never written through.
+// never a part; a link at the name is replaced, never written through. The
+// temporary file never lets in a user the earlier file kept out, and a run
+// ended by SIGINT, SIGTERM or SIGHUP removes it before it ends.
 #pragma once
 
 #include <sys/types.h>
@@ -24,14 +26,15 @@ namespace annotate::platform {
 // The path of a file of the drive: the name in the working directory.
 std::string drive_path(std::string_view name);
 
-// The calls to the system through which files are opened, written, closed
-// and renamed. The program uses the system's own; a test may put in calls
-// that fail, to see every failure handled.
+// The calls to the system through which files are opened, written, closed,
+// renamed and given their group. The program uses the system's own; a test
+// may put in calls that fail, to see every failure handled.
 struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, std::size_t size);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to);
+  int (*chown)(int fd, uid_t owner, gid_t group);
 };
 
 // The system's own calls.
@@ -55,15 +58,19 @@ class File {
 
   // Opens an existing file for reading.
   bool open_read(const std::string& path);
-  // Creates a new file for writing, with the permissions 0644 leaves under
+  // Creates a new file for writing, with the permissions `mode` leaves under
   // the process's umask; fails when anything stands at `path` (a link
   // included, which is not followed).
-  bool create_new(const std::string& path);
+  bool create_new(const std::string& path, mode_t mode = 0644);
   // Opens an existing regular file of one link for writing and empties it;
   // no link is followed and nothing blocks: a name that holds anything else
   // fails (kNotRegularFile, or EMLINK for a file of more links).
   bool open_in_place(const std::string& path);
-  // Gives the open file the permission bits of `mode`.
+  // Gives the open file the group `group`; false when the user may not
+  // (which is no failure of the file: error() does not change).
+  bool set_group(gid_t group);
+  // Gives the open file the permission bits of `mode` (no set-id or sticky
+  // bit).
   bool set_mode(mode_t mode);
 
   // Reads up to `max` bytes into `buffer`, fewer only at the end of the file;
@@ -81,7 +88,7 @@ class File {
   int error() const { return error_; }
 
  private:
-  bool open_with(const std::string& path, int flags);
+  bool open_with(const std::string& path, int flags, mode_t mode = 0644);
   // Keeps the file open when it is a regular file of one link, else closes it.
   bool check_single_regular();
   bool fail(int error);
@@ -90,18 +97,33 @@ class File {
   int error_ = 0;
 };
 
+// What writing a whole file gave.
+struct WriteResult {
+  int error = 0;              // 0 when the file was written, otherwise why not
+  bool no_temporary = false;  // `error` says why no temporary file could be made beside it
+};
+
 // Writes `content` as the whole of the file at `path`, whatever stood there:
-// nothing, a regular file (which keeps its permission bits), or a link
-// (which is replaced, its target untouched). The bytes go to a temporary
-// file made beside `path`, renamed over it once written and closed; on any
+// nothing, a regular file (whose group and permission bits the new file
+// takes), or a link (which is replaced, its target untouched). The bytes go
+// to a temporary file made beside `path`, created with no permission the
+// earlier file lacks, given the earlier file's group where the user may set
+// it (else its group bits are cut to the bits of others) and its mode before
+// a byte is written, and renamed over `path` once written and closed; on any
 // failure the temporary file is removed and the earlier file stays as it
 // was. A directory, a FIFO, a socket or a device at `path` is not written
 // (EISDIR, kNotRegularFile), nor a regular file the user may not write
-// (EACCES). Where no temporary file can be made because the directory may
-// not be written, an earlier regular file of one link that the user may
-// write is rewritten in place. Gives 0 when the file was written, otherwise
-// why not.
-int write_whole_file(const std::string& path, TextView content, const FileCalls& calls = system_file_calls());
+// (EACCES). An earlier regular file of one link that the user may write is
+// rewritten in place where no temporary file can be made because the
+// directory may not be written, and where the rename over it is refused
+// (EPERM: another user's file in a sticky directory).
+WriteResult write_whole_file(const std::string& path, TextView content,
+                             const FileCalls& calls = system_file_calls());
+
+// From here on, SIGINT, SIGTERM and SIGHUP remove the temporary file being
+// written (if any) and then end the process by that same signal, as they
+// would have ended it. A signal that is ignored stays ignored.
+void remove_temporary_file_on_ending_signals();
 
 // The system's words for an error number ("No such file or directory",
 // "Permission denied", "Is a directory", "No space left on device", ...),

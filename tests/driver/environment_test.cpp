@@ -86,6 +86,10 @@ std::string cannot_read(const std::string& why) {
 std::string cannot_write(const std::string& name, const std::string& why) {
   return kPrefix + "cannot write the output file ./" + name + " (" + why + ")\n";
 }
+std::string no_temporary(const std::string& name, const std::string& why) {
+  return kPrefix + "cannot write the output file ./" + name + ": no temporary file could be made beside it (" + why +
+         ")\n";
+}
 std::string trace_lost(const std::string& why) {
   return kPrefix + "the console trace could not be written to standard output (" + why +
          "); the run goes on without it\n";
@@ -339,8 +343,8 @@ const EnvironmentCase kCases[] = {
      true, 1, cannot_write(kResponseName, "Permission denied"), exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("0")},
     {"a read-only directory", kExample, {test_support::directory(".", kReadOnlyDir)}, Output::captured, true, 1,
-     cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
-         cannot_write(kResponseName, "Permission denied"),
+     no_temporary(kAnnotatedName, "Permission denied") + no_temporary(kParametersName, "Permission denied") +
+         no_temporary(kResponseName, "Permission denied"),
      kAbsent, kAbsent, kAbsent},
     {"earlier files in a read-only directory, rewritten in place", kExample,
      {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
@@ -350,8 +354,8 @@ const EnvironmentCase kCases[] = {
      {test_support::directory(".", kReadOnlyDir), test_support::file("other.txt", "other"),
       test_support::symlink(kAnnotatedName, "other.txt"), test_support::hard_link(kParametersName, "other.txt")},
      Output::captured, true, 1,
-     cannot_write(kAnnotatedName, "Permission denied") + cannot_write(kParametersName, "Permission denied") +
-         cannot_write(kResponseName, "Permission denied"),
+     no_temporary(kAnnotatedName, "Permission denied") + no_temporary(kParametersName, "Permission denied") +
+         no_temporary(kResponseName, "Permission denied"),
      kAbsent, exactly("other"), kAbsent},
     {"a file size limit of 0", kExample, earlier_files(), Output::captured, false, 1,
      cannot_write(kAnnotatedName, "File too large") + cannot_write(kParametersName, "File too large") +

@@ -38,6 +38,10 @@ Said cannot_read_the_input() {
   return with_reason("cannot read the input file " + kInputPath, "; the run goes on with an empty text");
 }
 Said cannot_write(std::string_view file) { return with_reason("cannot write the output file ./" + std::string(file)); }
+Said no_temporary_beside(std::string_view file) {
+  return with_reason("cannot write the output file ./" + std::string(file) +
+                     ": no temporary file could be made beside it");
+}
 
 // Whether `text` is a reason as a line may give it: ": " and some text, or
 // " (" some text ")".
@@ -213,8 +217,9 @@ TEST(StandardError, AReadOnlyDirectorySaysEveryFileInTheOrderItIsWritten) {
       gbk(kOverview),
       {test_support::directory(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec)});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(says(run.err, {cannot_write(test_support::kAnnotatedFile), cannot_write(test_support::kParametersFile),
-                             cannot_write(test_support::kResponseFile)}));
+  EXPECT_TRUE(says(run.err, {no_temporary_beside(test_support::kAnnotatedFile),
+                             no_temporary_beside(test_support::kParametersFile),
+                             no_temporary_beside(test_support::kResponseFile)}));
 }
 
 TEST(StandardError, ProblemsAreSaidInTheOrderTheyHappen) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,8 +225,8 @@ TEST_F(FileTest, NoFileIsCreatedInAReadOnlyDirectory) {
   EXPECT_FALSE(file.create_new(path("ro/new.txt")));
   EXPECT_FALSE(file.open_in_place(path("ro/kept.txt")));
   EXPECT_FALSE(file.is_open());
-  EXPECT_EQ(write_whole_file(path("ro/new.txt"), as_bytes("new")), EACCES);
-  EXPECT_EQ(write_whole_file(path("ro/kept.txt"), as_bytes("new")), EACCES);
+  EXPECT_EQ(write_whole_file(path("ro/new.txt"), as_bytes("new")).error, EACCES);
+  EXPECT_EQ(write_whole_file(path("ro/kept.txt"), as_bytes("new")).error, EACCES);
   EXPECT_FALSE(fs::exists(dir_ / "ro" / "new.txt"));
   EXPECT_EQ(read_file(dir_ / "ro" / "kept.txt"), "kept");
 }
@@ -262,7 +266,7 @@ TEST_P(StandingTest, IsReplacedByTheWholeFileOrLeftAsItWas) {
       readers.push_back(::open(path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     }
   }
-  EXPECT_EQ(write_whole_file(path("out.txt"), as_bytes("new")), c.error);
+  EXPECT_EQ(write_whole_file(path("out.txt"), as_bytes("new")).error, c.error);
   const Listing after = entries_of(dir_.path());
   for (const int reader : readers) {
     char byte = 0;
@@ -379,7 +383,7 @@ TEST_F(FileTest, ANewFileHasTheModeTheUmaskLeaves) {
   for (const auto& [mask, want] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0644}}) {
     const Umask umask(mask);
     fs::remove(dir_ / "out.txt");
-    ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new")), 0);
+    ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new")).error, 0);
     EXPECT_EQ(mode_of(path("out.txt")), want) << "umask " << mask;
   }
 }
@@ -387,24 +391,45 @@ TEST_F(FileTest, ANewFileHasTheModeTheUmaskLeaves) {
 TEST_F(FileTest, AReplacedFileKeepsItsModeAndALinkGivesNone) {
   const Umask umask(022);
   write_file(dir_ / "out.txt", "old");
-  for (const mode_t mode : {mode_t{0640}, mode_t{0606}, mode_t{0200}}) {
+  // No set-user-id, set-group-id or sticky bit is carried over.
+  for (const auto& [mode, want] : {std::pair<mode_t, mode_t>{0640, 0640}, {0606, 0606}, {0200, 0200}, {04755, 0755},
+                                   {02750, 0750}, {01644, 0644}}) {
     ASSERT_EQ(::chmod(path("out.txt").c_str(), mode), 0);
-    ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new")), 0);
-    EXPECT_EQ(mode_of(path("out.txt")), mode);
+    ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new")).error, 0);
+    EXPECT_EQ(mode_of(path("out.txt")), want) << "earlier mode " << std::oct << mode;
   }
   write_file(dir_ / "target.txt", "target");
   ASSERT_EQ(::chmod(path("target.txt").c_str(), 0600), 0);
   fs::create_symlink("target.txt", dir_ / "link");
-  ASSERT_EQ(write_whole_file(path("link"), as_bytes("new")), 0);
+  ASSERT_EQ(write_whole_file(path("link"), as_bytes("new")).error, 0);
   EXPECT_EQ(mode_of(path("link")), 0644u) << "a new file";
   EXPECT_EQ(mode_of(path("target.txt")), 0600u);
+}
+
+gid_t group_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_gid;
+}
+
+TEST_F(FileTest, AReplacedFileKeepsItsGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file any group";
+  const gid_t other_group = 3000;
+  ASSERT_NE(::getegid(), other_group);
+  write_file(dir_ / "out.txt", "old");
+  ASSERT_EQ(::chown(path("out.txt").c_str(), static_cast<uid_t>(-1), other_group), 0);
+  ASSERT_EQ(::chmod(path("out.txt").c_str(), 0640), 0);
+  ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new")).error, 0);
+  EXPECT_EQ(group_of(path("out.txt")), other_group);
+  EXPECT_EQ(mode_of(path("out.txt")), 0640u) << "the group's permissions stay, as the group does";
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new");
 }
 
 // Calls of the system that fail as a test plans, to see each failure of the
 // writer handled. Writes take at most four bytes a call, as a slow file
 // takes them.
 struct Failure {
-  enum Call { create, write, write_nothing, close, rename };
+  enum Call { create, write, write_nothing, close, rename, chown };
   Call call;
   int error;      // what it fails with (write_nothing: it writes no byte)
   int works = 0;  // calls of its kind that go through first
@@ -416,8 +441,28 @@ std::vector<int> g_seen;  // calls of each planned failure's kind so far
 // A name whose bytes every write looks at, when set.
 std::string g_watched;
 std::vector<std::optional<std::string>> g_watched_bytes;
-// The path and flags of every opening that creates a file.
-std::vector<std::pair<std::string, int>> g_created;
+// Every opening that creates a file.
+struct Created {
+  std::string path;
+  int flags;
+  mode_t mode;
+};
+std::vector<Created> g_created;
+// The calls made, in order, and the mode of the file at every write.
+std::vector<std::string> g_calls;
+std::vector<mode_t> g_modes_written;
+// The groups asked for.
+std::vector<gid_t> g_groups;
+// A signal raised by a call of one kind, once the call has done its work.
+struct Raise {
+  Failure::Call call;
+  int signal;
+};
+std::optional<Raise> g_raise;
+
+void raise_if_planned(Failure::Call call) {
+  if (g_raise && g_raise->call == call) ::raise(g_raise->signal);
+}
 
 const Failure* planned(Failure::Call call) {
   for (std::size_t i = 0; i < g_failures.size(); ++i) {
@@ -429,35 +474,45 @@ const Failure* planned(Failure::Call call) {
 }
 
 int planned_open(const char* path, int flags, mode_t mode) {
-  if ((flags & O_CREAT) != 0) {
-    g_created.emplace_back(path, flags);
-    if (const Failure* f = planned(Failure::create)) {
-      errno = f->error;
-      return -1;
-    }
+  if ((flags & O_CREAT) == 0) return ::open(path, flags, mode);
+  g_calls.emplace_back("create");
+  g_created.push_back({path, flags, mode});
+  if (const Failure* f = planned(Failure::create)) {
+    errno = f->error;
+    return -1;
   }
-  return ::open(path, flags, mode);
+  const int fd = ::open(path, flags, mode);
+  raise_if_planned(Failure::create);
+  return fd;
 }
 
 ssize_t planned_write(int fd, const void* data, std::size_t size) {
+  g_calls.emplace_back("write");
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) g_modes_written.push_back(st.st_mode & 07777);
   if (!g_watched.empty()) g_watched_bytes.push_back(read_file(g_watched));
   if (const Failure* f = planned(Failure::write)) {
     errno = f->error;
     return -1;
   }
   if (planned(Failure::write_nothing) != nullptr) return 0;
-  return ::write(fd, data, std::min<std::size_t>(size, 4));
+  const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 4));
+  raise_if_planned(Failure::write);
+  return n;
 }
 
 int planned_close(int fd) {
+  g_calls.emplace_back("close");
   const Failure* f = planned(Failure::close);
   const int rc = ::close(fd);
+  raise_if_planned(Failure::close);
   if (f == nullptr) return rc;
   errno = f->error;
   return -1;
 }
 
 int planned_rename(const char* from, const char* to) {
+  g_calls.emplace_back("rename");
   if (const Failure* f = planned(Failure::rename)) {
     errno = f->error;
     return -1;
@@ -465,7 +520,17 @@ int planned_rename(const char* from, const char* to) {
   return ::rename(from, to);
 }
 
-constexpr FileCalls kPlanned{planned_open, planned_write, planned_close, planned_rename};
+int planned_chown(int fd, uid_t owner, gid_t group) {
+  g_calls.emplace_back("chown");
+  g_groups.push_back(group);
+  if (const Failure* f = planned(Failure::chown)) {
+    errno = f->error;
+    return -1;
+  }
+  return ::fchown(fd, owner, group);
+}
+
+constexpr FileCalls kPlanned{planned_open, planned_write, planned_close, planned_rename, planned_chown};
 
 class PlannedCalls : public FileTest {
  protected:
@@ -473,21 +538,31 @@ class PlannedCalls : public FileTest {
     g_failures = std::move(failures);
     g_seen.assign(g_failures.size(), 0);
   }
-  int write_out(std::string_view content) { return write_whole_file(path("out.txt"), as_bytes(content), kPlanned); }
+  int write_out(std::string_view content) { return write_result(content).error; }
+  WriteResult write_result(std::string_view content) {
+    return write_whole_file(path("out.txt"), as_bytes(content), kPlanned);
+  }
   std::vector<std::string> left() const { return names(entries_of(dir_.path())); }
-  void TearDown() override {
+  void TearDown() override { forget(); }
+  // Forgets the plan and what the calls saw.
+  static void forget() {
     g_failures.clear();
     g_seen.clear();
     g_watched.clear();
     g_watched_bytes.clear();
     g_created.clear();
+    g_calls.clear();
+    g_modes_written.clear();
+    g_groups.clear();
+    g_raise.reset();
   }
 };
 
 struct FailureCase {
   const char* what;
   std::vector<Failure> failures;
-  int error;  // what the writer gives
+  int error;          // what the writer gives
+  bool no_temporary;  // ... as why no temporary file could be made
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -499,21 +574,25 @@ TEST_P(FailingCallTest, LeavesTheEarlierFileAndNoTemporaryFile) {
     fs::remove(dir_ / "out.txt");
     if (earlier) write_file(dir_ / "out.txt", *earlier);
     plan(c.failures);
-    EXPECT_EQ(write_out("new content"), c.error);
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(result.no_temporary, c.no_temporary);
     EXPECT_EQ(read_file(dir_ / "out.txt"), earlier);
     EXPECT_EQ(left(), earlier ? std::vector<std::string>{"out.txt"} : std::vector<std::string>{});
   }
 }
 
 const FailureCase kFailingCalls[] = {
-    {"the temporary file cannot be made", {{Failure::create, ENOSPC}}, ENOSPC},
-    {"every name of a temporary file is taken", {{Failure::create, EEXIST, 0, 100000}}, EEXIST},
-    {"the first write fails", {{Failure::write, ENOSPC}}, ENOSPC},
-    {"a later write fails", {{Failure::write, EFBIG, 2}}, EFBIG},
-    {"a write takes no byte", {{Failure::write_nothing, 0, 1}}, ENOSPC},
-    {"the close fails", {{Failure::close, EIO}}, EIO},
-    {"the rename fails", {{Failure::rename, EXDEV}}, EXDEV},
-    {"the rename is refused", {{Failure::rename, EACCES}}, EACCES},
+    {"the temporary file cannot be made", {{Failure::create, ENOSPC}}, ENOSPC, true},
+    {"every name of a temporary file is taken", {{Failure::create, EEXIST, 0, 100000}}, EEXIST, true},
+    {"the first write fails", {{Failure::write, ENOSPC}}, ENOSPC, false},
+    {"a later write fails", {{Failure::write, EFBIG, 2}}, EFBIG, false},
+    {"a write takes no byte", {{Failure::write_nothing, 0, 1}}, ENOSPC, false},
+    {"the close fails", {{Failure::close, EIO}}, EIO, false},
+    {"the rename fails", {{Failure::rename, EXDEV}}, EXDEV, false},
+    {"the rename is refused", {{Failure::rename, EACCES}}, EACCES, false},
+    {"a group that cannot be given and a write that fails", {{Failure::chown, EPERM}, {Failure::write, ENOSPC}},
+     ENOSPC, false},
 };
 INSTANTIATE_TEST_SUITE_P(Calls, FailingCallTest, ::testing::ValuesIn(kFailingCalls));
 
@@ -521,8 +600,8 @@ TEST_F(PlannedCalls, TheTemporaryFileIsMadeBesideTheFileAndNeverOpensAnythingThe
   plan({});
   ASSERT_EQ(write_out("new content"), 0);
   ASSERT_EQ(g_created.size(), 1u);
-  EXPECT_EQ(fs::path(g_created[0].first).parent_path(), dir_.path());
-  EXPECT_EQ(g_created[0].second & (O_CREAT | O_EXCL | O_NOFOLLOW), O_CREAT | O_EXCL | O_NOFOLLOW);
+  EXPECT_EQ(fs::path(g_created[0].path).parent_path(), dir_.path());
+  EXPECT_EQ(g_created[0].flags & (O_CREAT | O_EXCL | O_NOFOLLOW), O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
 TEST_F(PlannedCalls, NamesOfTemporaryFilesThatAreTakenArePassedOver) {
@@ -560,7 +639,9 @@ TEST_F(PlannedCalls, WhereTheDirectoryMayNotBeWrittenAFileOfItsOwnIsRewrittenInP
 
 TEST_F(PlannedCalls, WhereTheDirectoryMayNotBeWrittenNoLinkIsWrittenThrough) {
   plan({{Failure::create, EACCES, 0, 100000}});
-  EXPECT_EQ(write_out("new"), EACCES) << "nothing at the name";
+  const WriteResult nothing = write_result("new");
+  EXPECT_EQ(nothing.error, EACCES) << "nothing at the name";
+  EXPECT_TRUE(nothing.no_temporary);
   EXPECT_EQ(left(), std::vector<std::string>{});
 
   write_file(dir_ / "target.txt", "target");
@@ -593,6 +674,172 @@ TEST_F(PlannedCalls, ARewriteInPlaceThatFailsIsSaid) {
     EXPECT_EQ(left(), std::vector<std::string>{"out.txt"});
   }
 }
+
+TEST_F(PlannedCalls, TemporaryNamesAreOfTheirFormAndNeverTriedTwice) {
+  // "out.txt.PID.NUMBER.tmp", NUMBER 16 hexadecimal digits.
+  const std::string stem = path("out.txt") + "." + std::to_string(::getpid()) + ".";
+  const auto of_the_form = [&](const std::string& name) {
+    if (!name.starts_with(stem) || !name.ends_with(".tmp") || name.size() != stem.size() + 16 + 4) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end() - 4,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  };
+  plan({{Failure::create, EEXIST, 0, 5}});
+  ASSERT_EQ(write_out("new content"), 0);
+  plan({});
+  ASSERT_EQ(write_out("newer content"), 0);
+  ASSERT_EQ(g_created.size(), 7u) << "five names taken, then one free name for each of two writes";
+  std::set<std::string> tried;
+  for (const Created& created : g_created) {
+    EXPECT_TRUE(of_the_form(created.path)) << created.path;
+    EXPECT_TRUE(tried.insert(created.path).second) << created.path << " was tried twice";
+  }
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "newer content");
+  EXPECT_EQ(left(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(PlannedCalls, TheTemporaryFileIsCreatedWithNoPermissionTheEarlierFileLacks) {
+  const Umask umask(0);
+  struct Modes {
+    mode_t earlier;
+    mode_t created;  // the mode asked for at the creation
+    mode_t final;    // the mode at every write and after
+  };
+  for (const Modes m : {Modes{0600, 0600, 0600}, {0640, 0600, 0640}, {0644, 0600, 0644}, {0666, 0600, 0666},
+                        {0604, 0600, 0604}, {0200, 0200, 0200}, {04755, 0600, 0755}}) {
+    write_file(dir_ / "out.txt", "old");
+    ASSERT_EQ(::chmod(path("out.txt").c_str(), m.earlier), 0);
+    forget();
+    plan({});
+    ASSERT_EQ(write_out("new content"), 0);
+    ASSERT_EQ(g_created.size(), 1u);
+    EXPECT_EQ(g_created[0].mode, m.created) << "earlier mode " << std::oct << m.earlier;
+    ASSERT_EQ(g_modes_written.size(), 3u);
+    for (const mode_t mode : g_modes_written) EXPECT_EQ(mode, m.final) << "earlier mode " << std::oct << m.earlier;
+    EXPECT_EQ(mode_of(path("out.txt")), m.final);
+  }
+  // Where nothing or a link stood there is no earlier file to keep private.
+  fs::remove(dir_ / "out.txt");
+  fs::create_symlink("nowhere", dir_ / "out.txt");
+  for (const char* what : {"a link", "nothing"}) {
+    forget();
+    plan({});
+    ASSERT_EQ(write_out("new"), 0) << what;
+    ASSERT_EQ(g_created.size(), 1u) << what;
+    EXPECT_EQ(g_created[0].mode, 0644u) << what;
+    EXPECT_TRUE(g_groups.empty()) << what << ": a new file keeps the group it was made with";
+    fs::remove(dir_ / "out.txt");
+  }
+}
+
+TEST_F(PlannedCalls, TheGroupAndTheModeAreGivenBeforeAByteIsWritten) {
+  write_file(dir_ / "out.txt", "old");
+  ASSERT_EQ(::chmod(path("out.txt").c_str(), 0640), 0);
+  const gid_t group = group_of(path("out.txt"));
+  plan({});
+  ASSERT_EQ(write_out("new content"), 0);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "chown", "write", "write", "write", "close", "rename"}));
+  EXPECT_EQ(g_groups, std::vector<gid_t>{group});
+  EXPECT_EQ(g_modes_written, (std::vector<mode_t>{0640, 0640, 0640}));
+}
+
+TEST_F(PlannedCalls, AGroupThatCannotBeGivenHasNoPermissionThatOthersLack) {
+  for (const auto& [earlier, want] : {std::pair<mode_t, mode_t>{0640, 0600}, {0660, 0600}, {0664, 0644},
+                                      {0674, 0644}, {0606, 0606}, {0666, 0666}, {0750, 0700}, {0604, 0604}}) {
+    write_file(dir_ / "out.txt", "old");
+    ASSERT_EQ(::chmod(path("out.txt").c_str(), earlier), 0);
+    forget();
+    plan({{Failure::chown, EPERM}});
+    ASSERT_EQ(write_out("new content"), 0) << "a group that cannot be given is no failure";
+    EXPECT_EQ(mode_of(path("out.txt")), want) << "earlier mode " << std::oct << earlier;
+    ASSERT_FALSE(g_modes_written.empty());
+    EXPECT_EQ(g_modes_written.front(), want) << "before the first byte";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  }
+}
+
+TEST_F(PlannedCalls, AnInterruptedWriteIsTriedAgain) {
+  plan({{Failure::write, EINTR, 1}});
+  ASSERT_EQ(write_out("new content"), 0);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "write"), 4) << "three writes and the one interrupted";
+  EXPECT_EQ(left(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(PlannedCalls, WhereTheRenameIsRefusedAFileOfItsOwnIsRewrittenInPlace) {
+  // As in a sticky directory, for a file of another user that this user may
+  // write.
+  write_file(dir_ / "out.txt", "a longer content");
+  ASSERT_EQ(::chmod(path("out.txt").c_str(), 0606), 0);
+  plan({{Failure::rename, EPERM}});
+  EXPECT_EQ(write_out("new content"), 0);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  EXPECT_EQ(mode_of(path("out.txt")), 0606u);
+  EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << "the temporary file is removed";
+
+  fs::remove(dir_ / "out.txt");
+  plan({{Failure::rename, EPERM}});
+  EXPECT_EQ(write_out("new"), EPERM) << "nothing at the name";
+  EXPECT_EQ(left(), std::vector<std::string>{});
+
+  write_file(dir_ / "target.txt", "target");
+  fs::create_hard_link(dir_ / "target.txt", dir_ / "out.txt");
+  plan({{Failure::rename, EPERM}});
+  EXPECT_EQ(write_out("new"), EPERM) << "a second name is not written through";
+  EXPECT_EQ(read_file(dir_ / "target.txt"), "target");
+  EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"}));
+}
+
+// A signal that ends a run while an output file is written, and the call
+// after which it comes.
+struct EndingSignalCase {
+  const char* what;
+  Failure::Call call;
+  int signal;
+  bool ignored;  // the signal was ignored when the process started
+  friend void PrintTo(const EndingSignalCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class EndingSignalTest : public PlannedCalls, public ::testing::WithParamInterface<EndingSignalCase> {};
+
+TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsTheProcessByTheSignal) {
+  const EndingSignalCase& c = GetParam();
+  write_file(dir_ / "out.txt", "old");
+  plan({});
+  g_raise = Raise{c.call, c.signal};
+  // The process that writes is a child, so that the signal ends it, not the
+  // test.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (c.ignored) ::signal(c.signal, SIG_IGN);
+    remove_temporary_file_on_ending_signals();
+    ::_exit(write_out("new content") == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  if (c.ignored) {
+    ASSERT_TRUE(WIFEXITED(status)) << "the ignored signal ended the process";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the process ended by itself, status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "old") << "the earlier file stays whole";
+  }
+  EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << "no temporary file is left";
+}
+
+const EndingSignalCase kEndingSignals[] = {
+    {"SIGINT after the first write", Failure::write, SIGINT, false},
+    {"SIGTERM after the first write", Failure::write, SIGTERM, false},
+    {"SIGHUP after the first write", Failure::write, SIGHUP, false},
+    // The signal waits until the handler knows the new file.
+    {"SIGINT while the temporary file is made", Failure::create, SIGINT, false},
+    {"SIGTERM after the close", Failure::close, SIGTERM, false},
+    {"SIGHUP, ignored from the start", Failure::write, SIGHUP, true},
+    {"SIGINT, ignored from the start", Failure::create, SIGINT, true},
+};
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 
 }  // namespace
 }  // namespace annotate::platform
