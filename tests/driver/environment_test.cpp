@@ -8,8 +8,10 @@
 // leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -127,10 +129,19 @@ std::string tokens(std::size_t bytes) {
 
 // What standard output holds after the run.
 enum class Shown {
-  trace,    // the trace, to its last step (looked at when it is captured)
-  usage,    // the usage text
-  nothing,  // not a byte
+  trace,          // the trace, to its last step (looked at when it is captured)
+  usage,          // the usage text
+  nothing,        // not a byte
+  not_looked_at,  // a run ended early: as much of the trace as was handed on
 };
+
+// The group of every output file the run leaves.
+enum class OutputGroup {
+  not_looked_at,
+  other,     // kOtherGroup
+  runs_own,  // the primary group of the user who ran the program
+};
+constexpr unsigned kOtherGroup = 3000;
 
 // What a case sets beyond what most cases need.
 struct Extra {
@@ -140,6 +151,13 @@ struct Extra {
   int copies = 1;
   std::optional<fs::perms> mode = std::nullopt;  // of every output file the run leaves
   Shown shown = Shown::trace;
+  OutputGroup group = OutputGroup::not_looked_at;
+  bool superuser = false;  // the case needs the superuser to be prepared
+  std::vector<int> ignored_signals = {};
+  // Sent while the run is held at its first write to a temporary file.
+  std::optional<int> signal_while_writing = std::nullopt;
+  int ended_by = 0;  // the signal that ends the run; 0: it ends by itself
+  bool own_pid_namespace = false;
 };
 
 struct EnvironmentCase {
@@ -201,6 +219,45 @@ void expect_mode(const ProgramRun& run, fs::perms mode) {
   }
 }
 
+void expect_group(const ProgramRun& run, unsigned group) {
+  for (const std::string_view name : kOutputNames) {
+    const auto it = run.left.find(std::string(name));
+    if (it != run.left.end()) {
+      EXPECT_EQ(it->second.group, group) << name;
+    }
+  }
+}
+
+// Whether `name` is that of a temporary file of `output`:
+// "OUTPUT.PID.NUMBER.tmp", NUMBER 16 hexadecimal digits.
+bool is_temporary_of(const std::string& name, std::string_view output) {
+  const std::string head = std::string(output) + ".";
+  if (!name.starts_with(head) || !name.ends_with(".tmp")) return false;
+  const std::string middle = name.substr(head.size(), name.size() - head.size() - 4);
+  const std::size_t dot = middle.find('.');
+  if (dot == std::string::npos || dot == 0 || middle.size() - dot - 1 != 16) return false;
+  const auto digits = [](std::string_view s, std::string_view of) {
+    return s.find_first_not_of(of) == std::string_view::npos;
+  };
+  return digits(std::string_view(middle).substr(0, dot), "0123456789") &&
+         digits(std::string_view(middle).substr(dot + 1), "0123456789abcdef");
+}
+
+// While the run was held, the temporary file of the annotated file stood
+// beside it, named as the README says, with no permission beyond 0600 (the
+// held cases replace private files).
+void expect_held(const ProgramRun& run) {
+  ASSERT_TRUE(run.left_while_held.has_value()) << "the run never wrote a temporary file";
+  std::vector<std::string> temporary;
+  for (const auto& [name, entry] : *run.left_while_held) {
+    if (is_output(name) || name == kInputFile) continue;
+    temporary.push_back(name);
+    EXPECT_TRUE(is_temporary_of(name, kAnnotatedFile)) << name;
+    EXPECT_EQ(entry.mode & ~(fs::perms::owner_read | fs::perms::owner_write), fs::perms::none) << name;
+  }
+  EXPECT_EQ(temporary.size(), 1u);
+}
+
 void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
   switch (c.extra.shown) {
     case Shown::trace:
@@ -219,6 +276,8 @@ void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
     case Shown::nothing:
       EXPECT_EQ(run.out, "");
       break;
+    case Shown::not_looked_at:
+      break;
   }
 }
 
@@ -233,6 +292,16 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   options.file_size_limit = c.extra.file_size_limit;
   options.umask = c.extra.umask;
   options.copies = c.extra.copies;
+  options.ignored_signals = c.extra.ignored_signals;
+  options.signal_while_writing = c.extra.signal_while_writing;
+  options.own_pid_namespace = c.extra.own_pid_namespace;
+  if (c.extra.superuser && ::geteuid() != 0) GTEST_SKIP() << "needs the superuser to be prepared";
+  if (c.extra.signal_while_writing && !test_support::tracing_works()) {
+    GTEST_SKIP() << "this process may not trace the programs it starts";
+  }
+  if (c.extra.own_pid_namespace && !test_support::pid_namespaces_work()) {
+    GTEST_SKIP() << "this process may not make a PID namespace";
+  }
   if (c.as_other_user) {
     options.uid = test_support::other_user();
     if (!options.uid) {
@@ -243,7 +312,7 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   }
   const ProgramRun run = run_program(c.input, c.prepared, options);
   ASSERT_FALSE(run.hung) << "the run did not end";
-  EXPECT_EQ(run.term_signal, 0) << "the run was ended by a signal";
+  EXPECT_EQ(run.term_signal, c.extra.ended_by) << "the signal that ended the run";
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.err, c.err);
   expect_file("the annotated file", run.annotated, c.annotated);
@@ -252,6 +321,12 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   expect_nothing_else(c, run);
   expect_kept(c, run);
   if (c.extra.mode) expect_mode(run, *c.extra.mode);
+  switch (c.extra.group) {
+    case OutputGroup::not_looked_at: break;
+    case OutputGroup::other: expect_group(run, kOtherGroup); break;
+    case OutputGroup::runs_own: expect_group(run, test_support::group_of_user(options.uid.value_or(::geteuid()))); break;
+  }
+  if (c.extra.signal_while_writing) expect_held(run);
   expect_shown(c, run);
 }
 
@@ -264,6 +339,9 @@ const std::string kResponseName = "应答信号d.txt";
 constexpr auto kMode600 = fs::perms::owner_read | fs::perms::owner_write;
 constexpr auto kMode640 = kMode600 | fs::perms::group_read;
 constexpr auto kMode644 = kMode640 | fs::perms::others_read;
+constexpr auto kMode664 = kMode644 | fs::perms::group_write;
+constexpr auto kMode666 = kMode664 | fs::perms::others_write;
+constexpr auto kSticky = fs::perms::all | fs::perms::sticky_bit;
 // One block, as `ulimit -f 1` counts it in bash.
 constexpr std::uint64_t kBlock = 1024;
 
@@ -271,6 +349,32 @@ constexpr std::uint64_t kBlock = 1024;
 std::vector<Prepared> earlier_files(fs::perms mode = kMode600) {
   return {test_support::file(kAnnotatedName, "old", mode), test_support::file(kParametersName, "old", mode),
           test_support::file(kResponseName, "old", mode)};
+}
+
+// The same, each of the group kOtherGroup.
+std::vector<Prepared> earlier_files_of_other_group(fs::perms mode) {
+  std::vector<Prepared> files = earlier_files(mode);
+  for (Prepared& p : files) p = test_support::in_group(std::move(p), kOtherGroup);
+  return files;
+}
+
+// Another user's earlier files, which this user may write, in that user's
+// sticky directory open to all, as /tmp is.
+std::vector<Prepared> others_files_in_a_sticky_directory() {
+  std::vector<Prepared> entries{test_support::owned_by_test(test_support::directory(".", kSticky))};
+  for (Prepared& p : earlier_files(kMode666)) entries.push_back(test_support::owned_by_test(std::move(p)));
+  return entries;
+}
+
+// Every name "OUTPUT.1.N.tmp", N from 0 to 299, taken for every output.
+std::vector<Prepared> old_temporary_names_of_pid_1() {
+  std::vector<Prepared> taken;
+  for (const std::string& name : {kAnnotatedName, kParametersName, kResponseName}) {
+    for (int n = 0; n < 300; ++n) {
+      taken.push_back(test_support::file(name + ".1." + std::to_string(n) + ".tmp", "taken"));
+    }
+  }
+  return taken;
 }
 
 const EnvironmentCase kCases[] = {
@@ -372,6 +476,45 @@ const EnvironmentCase kCases[] = {
      exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode640}},
     {"40 runs at once in one directory", kExample, {}, Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"), {.copies = 40}},
+    {"private earlier files stay private", kExample, earlier_files(kMode600), Output::captured, false, 0, "",
+     exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"), {.umask = 022, .mode = kMode600}},
+    {"earlier files of another group keep it, and the group its permissions", kExample,
+     earlier_files_of_other_group(kMode640), Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode640, .group = OutputGroup::other, .superuser = true}},
+    {"earlier files of a group the user is not in: the group may read, as others may", kExample,
+     earlier_files_of_other_group(kMode664), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.mode = kMode644, .group = OutputGroup::runs_own}},
+    {"earlier files of a group the user is not in: the group may not read, as others may not", kExample,
+     earlier_files_of_other_group(kMode640), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.mode = kMode600, .group = OutputGroup::runs_own}},
+    {"another user's files in a sticky directory, which the user may write", kExample,
+     others_files_in_a_sticky_directory(), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.mode = kMode666}},
+    {"a directory at an output name of a read-only directory", kExample,
+     {test_support::directory(".", kReadOnlyDir), test_support::directory(kAnnotatedName)}, Output::captured, true,
+     1,
+     cannot_write(kAnnotatedName, "Is a directory") + no_temporary(kParametersName, "Permission denied") +
+         no_temporary(kResponseName, "Permission denied"),
+     kAbsent, kAbsent, kAbsent},
+    {"run as PID 1, with every name of temporary files of an earlier form taken", kExample,
+     old_temporary_names_of_pid_1(), Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"), {.own_pid_namespace = true}},
+
+    // Signals that end a run while it writes the annotated file: the
+    // temporary file goes, the earlier files stay whole.
+    {"SIGINT while a file is written", kExample, earlier_files(), Output::captured, false, -1, "", exactly("old"),
+     exactly("old"), exactly("old"),
+     {.shown = Shown::not_looked_at, .signal_while_writing = SIGINT, .ended_by = SIGINT}},
+    {"SIGTERM while a file is written", kExample, earlier_files(), Output::captured, false, -1, "", exactly("old"),
+     exactly("old"), exactly("old"),
+     {.shown = Shown::not_looked_at, .signal_while_writing = SIGTERM, .ended_by = SIGTERM}},
+    {"SIGHUP while a file is written", kExample, earlier_files(), Output::captured, false, -1, "", exactly("old"),
+     exactly("old"), exactly("old"),
+     {.shown = Shown::not_looked_at, .signal_while_writing = SIGHUP, .ended_by = SIGHUP}},
+    {"SIGHUP while a file is written, ignored from the start", kExample, earlier_files(), Output::captured, false, 0,
+     "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode600, .ignored_signals = {SIGHUP}, .signal_while_writing = SIGHUP}},
 
     // Standard output.
     {"standard output closed early", kExample, {}, Output::reader_gone, false, 0, trace_lost("Broken pipe"),

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -61,6 +62,11 @@ namespace {
 Entry entry_of(const fs::directory_entry& entry) {
   const fs::file_status status = entry.symlink_status();
   Entry e{status.type(), status.permissions(), 1, std::nullopt};
+  struct stat st {};
+  if (::lstat(entry.path().c_str(), &st) == 0) {
+    e.owner = st.st_uid;
+    e.group = st.st_gid;
+  }
   if (status.type() == fs::file_type::regular) {
     e.links = entry.hard_link_count();
     e.bytes = read_file(entry.path());

@@ -41,6 +41,8 @@ struct Entry {
   std::filesystem::perms mode;
   std::uintmax_t links = 1;          // names of a regular file
   std::optional<std::string> bytes;  // a regular file's bytes, when it can be read
+  unsigned owner = 0;                // user and group ids
+  unsigned group = 0;
 };
 
 // Everything in the directory `dir` (not below it), by name. Nothing is

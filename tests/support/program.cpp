@@ -4,9 +4,13 @@
 #include <grp.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +56,16 @@ Prepared fifo_alone(std::string name) { return Prepared{std::move(name), Kind::f
 
 Prepared socket(std::string name) { return Prepared{std::move(name), Kind::socket, {}, kOwnerReadWrite, {}, false}; }
 
+Prepared in_group(Prepared entry, unsigned group) {
+  entry.group = group;
+  return entry;
+}
+
+Prepared owned_by_test(Prepared entry) {
+  entry.test_owns = true;
+  return entry;
+}
+
 namespace {
 
 [[noreturn]] void throw_errno(const std::string& what) {
@@ -76,6 +90,58 @@ std::optional<unsigned> other_user() {
   const passwd* user = ::getpwnam("nobody");
   if (user == nullptr || user->pw_uid == 0) return std::nullopt;
   return user->pw_uid;
+}
+
+unsigned group_of_user(unsigned uid) {
+  const passwd* user = ::getpwuid(uid);
+  return user != nullptr ? user->pw_gid : uid;
+}
+
+namespace {
+
+// How a child that tried something ended: 0 when it worked.
+int child_status(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+bool tracing_works() {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(1);
+    ::raise(SIGSTOP);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+    ::kill(pid, SIGKILL);
+    child_status(pid);
+    return false;
+  }
+  __ptrace_syscall_info info{};
+  const bool works = ::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0;
+  ::kill(pid, SIGKILL);
+  child_status(pid);
+  return works;
+}
+
+bool pid_namespaces_work() {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWPID) != 0) ::_exit(1);
+    const pid_t first = ::fork();
+    if (first < 0) ::_exit(1);
+    if (first == 0) ::_exit(::getpid() == 1 ? 0 : 1);
+    ::_exit(child_status(first) == 0 ? 0 : 1);
+  }
+  return child_status(pid) == 0;
 }
 
 namespace {
@@ -115,13 +181,33 @@ void prepare(const fs::path& drive, const std::vector<Prepared>& prepared) {
   }
 }
 
-// Makes the run's directory and everything in it belong to `uid`.
-void give_to(const fs::path& drive, unsigned uid) {
-  const passwd* user = ::getpwuid(uid);
-  const gid_t gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(uid);
-  if (::lchown(drive.c_str(), uid, gid) != 0) throw_errno("lchown");
-  for (const auto& entry : fs::recursive_directory_iterator(drive)) {
-    if (::lchown(entry.path().c_str(), uid, gid) != 0) throw_errno("lchown");
+// Makes the run's directory and everything in it belong to `uid`, but for
+// what the test keeps.
+void give_to(const fs::path& drive, unsigned uid, const std::vector<Prepared>& prepared) {
+  // "dir/." and "dir" are one directory.
+  const auto normal = [](const fs::path& path) {
+    const fs::path p = path.lexically_normal();
+    return p.has_filename() ? p : p.parent_path();
+  };
+  const auto kept = [&](const fs::path& path) {
+    return std::any_of(prepared.begin(), prepared.end(), [&](const Prepared& p) {
+      return p.test_owns && normal(drive / fs::path(p.name)) == normal(path);
+    });
+  };
+  const gid_t gid = group_of_user(uid);
+  const auto give = [&](const fs::path& path) {
+    if (!kept(path) && ::lchown(path.c_str(), uid, gid) != 0) throw_errno("lchown");
+  };
+  give(drive);
+  for (const auto& entry : fs::recursive_directory_iterator(drive)) give(entry.path());
+}
+
+// Gives the prepared entries that name a group that group.
+void set_groups(const fs::path& drive, const std::vector<Prepared>& prepared) {
+  for (const Prepared& entry : prepared) {
+    if (!entry.group) continue;
+    const fs::path path = drive / fs::path(entry.name);
+    if (::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(*entry.group)) != 0) throw_errno("lchown");
   }
 }
 
@@ -258,6 +344,9 @@ struct Launch {
   gid_t gid = 0;
   std::optional<rlim_t> file_size_limit;
   std::optional<mode_t> umask;
+  std::vector<int> ignored_signals;
+  bool traced = false;
+  bool own_pid_namespace = false;
 };
 
 Launch launch_of(const fs::path& drive, const RunOptions& options) {
@@ -270,7 +359,31 @@ Launch launch_of(const fs::path& drive, const RunOptions& options) {
   launch.gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(launch.uid);
   if (options.file_size_limit) launch.file_size_limit = static_cast<rlim_t>(*options.file_size_limit);
   if (options.umask) launch.umask = static_cast<mode_t>(*options.umask);
+  launch.ignored_signals = options.ignored_signals;
+  launch.traced = options.signal_while_writing.has_value();
+  launch.own_pid_namespace = options.own_pid_namespace;
   return launch;
+}
+
+// In the child: makes the rest of it, and the program, the first process of
+// a new PID namespace. The child itself waits for it and ends as it ended.
+void become_first_of_pid_namespace() {
+  if (::unshare(CLONE_NEWPID) != 0) ::_exit(126);
+  const pid_t first = ::fork();
+  if (first < 0) ::_exit(126);
+  if (first == 0) {
+    // Killed with the child, should the test kill it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) ::_exit(126);
+    return;
+  }
+  int status = 0;
+  while (::waitpid(first, &status, 0) < 0) {
+    if (errno != EINTR) ::_exit(126);
+  }
+  if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+  ::signal(WTERMSIG(status), SIG_DFL);
+  ::kill(::getpid(), WTERMSIG(status));
+  ::_exit(126);
 }
 
 // Starts one copy of the program with standard input from /dev/null, its
@@ -283,6 +396,7 @@ pid_t spawn(const Launch& launch, int out_fd, int err_fd) {
   const pid_t pid = ::fork();
   if (pid < 0) throw_errno("fork");
   if (pid != 0) return pid;
+  if (launch.own_pid_namespace) become_first_of_pid_namespace();
   const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (::chdir(launch.dir.c_str()) != 0 || null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0 ||
       ::dup2(err_fd, STDERR_FILENO) < 0) {
@@ -297,6 +411,9 @@ pid_t spawn(const Launch& launch, int out_fd, int err_fd) {
   if (launch.as_other && (::setgroups(0, nullptr) != 0 || ::setgid(launch.gid) != 0 || ::setuid(launch.uid) != 0)) {
     ::_exit(126);
   }
+  for (const int signal : launch.ignored_signals) ::signal(signal, SIG_IGN);
+  // A traced program stops at its start, once it is the program.
+  if (launch.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
   ::execve(launch.binary.c_str(), argv.data(), environ);
   ::_exit(127);
 }
@@ -368,6 +485,99 @@ void wait_all(std::vector<Child>& children, int seconds) {
   }
 }
 
+// Waits for the next stop or the end of `pid`; false when there is none to
+// wait for.
+bool wait_for(pid_t pid, int& status) {
+  for (;;) {
+    const pid_t got = ::waitpid(pid, &status, 0);
+    if (got == pid) return true;
+    if (got < 0 && errno != EINTR) return false;
+  }
+}
+
+// Whether the descriptor `fd` of the process `pid` is open on a temporary
+// file of the program ("....tmp").
+bool is_temporary_file(pid_t pid, std::uint64_t fd) {
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  char target[4096];
+  const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+  return n > 0 && std::string_view(target, static_cast<std::size_t>(n)).ends_with(".tmp");
+}
+
+// Lets the traced process `pid`, stopped at its start or not yet, run from
+// one system call to the next until it enters a write to a temporary file,
+// and keeps it stopped there. False when it ended first (`status` says how).
+bool hold_at_temporary_write(pid_t pid, int& status) {
+  if (!wait_for(pid, status)) throw_errno("waitpid");
+  if (!WIFSTOPPED(status)) return false;
+  const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
+  if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, options) != 0) throw_errno("PTRACE_SETOPTIONS");
+  long pass_on = 0;  // a signal the process got, handed on to it
+  for (;;) {
+    if (::ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on) != 0) throw_errno("PTRACE_SYSCALL");
+    pass_on = 0;
+    if (!wait_for(pid, status)) throw_errno("waitpid");
+    if (!WIFSTOPPED(status)) return false;
+    if (status >> 16 != 0) continue;  // an event of the tracing (an exec)
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass_on = WSTOPSIG(status);
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) throw_errno("PTRACE_GET_SYSCALL_INFO");
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_write &&
+        is_temporary_file(pid, info.entry.args[0])) {
+      return true;
+    }
+  }
+}
+
+Descriptor scratch_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) throw_errno("open " + path.string());
+  return Descriptor(fd);
+}
+
+// One traced copy of the program, its standard output and error going to
+// files in `scratch`: held at its first write to a temporary file, where
+// `held` takes what the run's directory holds and `signal` is sent, then let
+// go to its end.
+Child run_held(const Launch& launch, const fs::path& scratch, int signal, int seconds, const fs::path& drive,
+               std::optional<std::map<std::string, Entry>>& held) {
+  Child child;
+  {
+    const Descriptor out = scratch_file(scratch / "out");
+    const Descriptor err = scratch_file(scratch / "err");
+    child.pid = spawn(launch, out.get(), err.get());
+  }
+  try {
+    if (hold_at_temporary_write(child.pid, child.wait_status)) {
+      held = entries_of(drive);
+      ::kill(child.pid, signal);
+      if (::ptrace(PTRACE_DETACH, child.pid, nullptr, 0) != 0) throw_errno("PTRACE_DETACH");
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      while (!child.reaped) {
+        reap(child);
+        if (child.reaped) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+          ::kill(child.pid, SIGKILL);
+          child.hung = true;
+          stop(child.pid);
+          break;
+        }
+        ::usleep(1000);
+      }
+    }
+    child.reaped = true;
+  } catch (...) {
+    stop(child.pid);
+    throw;
+  }
+  child.out_bytes = read_file(scratch / "out").value_or("");
+  child.err_bytes = read_file(scratch / "err").value_or("");
+  return child;
+}
+
 std::optional<std::string> bytes_at(const std::map<std::string, Entry>& left, std::string_view name) {
   const auto it = left.find(std::string(name));
   if (it == left.end() || it->second.type != fs::file_type::regular) return std::nullopt;
@@ -395,6 +605,23 @@ void put_together(ProgramRun& run, const std::vector<Child>& children) {
   run.status = low == statuses.end() || *low < 0 ? -1 : *high;
 }
 
+// Starts the copies of the program and reads what they print until every
+// one has ended.
+std::vector<Child> run_copies(const Launch& launch, const RunOptions& options) {
+  std::vector<Child> children;
+  try {
+    for (int i = 0; i < options.copies; ++i) children.push_back(start_child(launch, options.output));
+    wait_all(children, options.kill_after_seconds);
+  } catch (...) {
+    kill_all(children);
+    for (const Child& child : children) {
+      if (!child.reaped) stop(child.pid);
+    }
+    throw;
+  }
+  return children;
+}
+
 }  // namespace
 
 ProgramRun run_program(const std::optional<std::string>& input, const std::vector<Prepared>& prepared,
@@ -404,25 +631,25 @@ ProgramRun run_program(const std::optional<std::string>& input, const std::vecto
   fs::create_directory(drive);
   if (input) write_file(drive / fs::path(kInputFile), *input);
   prepare(drive, prepared);
-  if (options.uid) give_to(drive, *options.uid);
+  if (options.uid) give_to(drive, *options.uid, prepared);
+  set_groups(drive, prepared);
 
+  ProgramRun run;
   std::vector<Child> children;
   {
     const FifoWriters writers(drive, prepared);
     const Launch launch = launch_of(drive, options);
-    try {
-      for (int i = 0; i < options.copies; ++i) children.push_back(start_child(launch, options.output));
-      wait_all(children, options.kill_after_seconds);
-    } catch (...) {
-      kill_all(children);
-      for (const Child& child : children) {
-        if (!child.reaped) stop(child.pid);
+    if (!options.signal_while_writing) {
+      children = run_copies(launch, options);
+    } else {
+      if (options.copies != 1 || options.output != Output::captured || options.own_pid_namespace) {
+        throw std::invalid_argument("a held run is one copy, its output captured, in the test's PID namespace");
       }
-      throw;
+      children.push_back(run_held(launch, root.path(), *options.signal_while_writing, options.kill_after_seconds,
+                                  drive, run.left_while_held));
     }
   }
 
-  ProgramRun run;
   put_together(run, children);
   run.left = entries_of(drive);
   run.annotated = bytes_at(run.left, kAnnotatedFile);

@@ -24,6 +24,7 @@ inline constexpr std::string_view kResponseFile = "应答信号d.txt";
 // Permissions are set once everything is in place, so a read-only directory
 // may still be given content. (A process running as root ignores them; a
 // directory standing where the program expects a file fails for everyone.)
+// The name "." stands for the run's directory itself.
 struct Prepared {
   enum class Kind { file, directory, symlink, hard_link, fifo, socket };
   std::string name;  // relative to the run's directory
@@ -32,6 +33,8 @@ struct Prepared {
   std::filesystem::perms mode;  // of a file, a directory or a FIFO
   std::string target;           // the path a link leads to (a hard link: relative to the run's directory)
   bool writer = false;          // a FIFO that a writer fills with `content` once, then closes
+  std::optional<unsigned> group = std::nullopt;  // its group, set last; none: that of its owner
+  bool test_owns = false;  // stays the test's own where the run is another user's (RunOptions::uid)
 };
 
 Prepared file(std::string name, std::string content,
@@ -46,6 +49,10 @@ Prepared fifo(std::string name, std::string content);
 Prepared fifo_alone(std::string name);
 // A socket bound to the name and closed again.
 Prepared socket(std::string name);
+// `entry` in the group `group`.
+Prepared in_group(Prepared entry, unsigned group);
+// `entry`, kept by the test's own user where the run is another user's.
+Prepared owned_by_test(Prepared entry);
 
 // Where the program's standard output goes.
 enum class Output {
@@ -72,11 +79,31 @@ struct RunOptions {
   std::optional<unsigned> umask;
   // How many runs are started at once in the one directory.
   int copies = 1;
+  // Signals ignored when the program starts, as `nohup` or a shell's
+  // background job leaves them.
+  std::vector<int> ignored_signals;
+  // Holds the program (it runs traced) at its first write to a temporary
+  // file, sends it this signal there, and lets it go on; for one copy whose
+  // standard output is captured. ProgramRun::left_while_held is what the
+  // directory held then.
+  std::optional<int> signal_while_writing;
+  // Runs the program as the first process (PID 1) of a PID namespace of its
+  // own, as in a container.
+  bool own_pid_namespace = false;
 };
 
 // The user id of the user "nobody", when this process may run programs as
 // another user (it is the superuser and such a user exists); none otherwise.
 std::optional<unsigned> other_user();
+// The primary group of the user `uid`.
+unsigned group_of_user(unsigned uid);
+
+// Whether this process may trace the programs it starts
+// (RunOptions::signal_while_writing needs it).
+bool tracing_works();
+// Whether this process may start a program in a PID namespace of its own
+// (RunOptions::own_pid_namespace needs it).
+bool pid_namespaces_work();
 
 // What a run gave. With several copies: `out` and `err` are those of every
 // copy one after the other, `status` the largest exit status (-1 when a
@@ -95,6 +122,10 @@ struct ProgramRun {
   std::optional<std::string> response;
   // Everything in the run's directory after the run, by name (entries_of).
   std::map<std::string, Entry> left;
+  // With RunOptions::signal_while_writing: everything in the run's directory
+  // while the program was held at its first write to a temporary file; none
+  // when it never came to one.
+  std::optional<std::map<std::string, Entry>> left_while_held;
 };
 
 // Runs the program in a fresh temporary directory that is removed afterwards.
