@@ -196,14 +196,17 @@ class EndingSignalsHeld {
  public:
   EndingSignalsHeld() {
     const sigset_t set = ending_signals();
-    ::pthread_sigmask(SIG_BLOCK, &set, &before_);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &set, &before_) == 0;
   }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-  ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  ~EndingSignalsHeld() {
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
 
  private:
   sigset_t before_;
+  bool held_;
 };
 
 // The handler of the ending signals: removes the temporary file in flight
