@@ -319,7 +319,26 @@ void wait_writable(int fd) {
   }
 }
 
+// Writes all of `bytes` to `fd` (write_standard_output); gives 0 or the
+// error number.
+int write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_writable(fd);
+      continue;
+    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
+
+int write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 
 void Console::flush() {
   if (fd_ < 0 || pending_.empty()) return;
@@ -327,20 +346,7 @@ void Console::flush() {
     pending_.clear();
     return;
   }
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      wait_writable(fd_);
-      continue;
-    }
-    if (n <= 0) {
-      give_up(n < 0 ? errno : ENOSPC);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (const int error = write_all(fd_, pending_)) give_up(error);
   pending_.clear();
 }
 

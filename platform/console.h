@@ -77,6 +77,13 @@ class Console {
   std::size_t flush_at_;   // kFlushAt on standard output; never in memory
 };
 
+// Writes all of `bytes` to standard output, as the console hands on what it
+// holds: goes on after a signal, waits while a stream that does not block
+// has no room, and writes the rest after a write that took only part. Gives
+// 0 when every byte was written, otherwise why not (the system's error
+// number; ENOSPC for a write that took no byte).
+int write_standard_output(std::string_view bytes);
+
 // Which of the standard streams were closed when the program started.
 struct ClosedStreams {
   bool input = false;

@@ -3,9 +3,9 @@
 // written whenever they can be, each whole or not at all; nothing else in the
 // directory is changed and no temporary file is left; the exit status and
 // standard error are those the README gives (status 1 only when the input
-// could not be read or an output file not written, 2 for arguments; a cut
-// input, or a trace that cannot be written, is said on standard error and
-// leaves the status at 0).
+// could not be read, an output file not written or the usage text not
+// written, 2 for arguments; a cut input, or a trace that cannot be written,
+// is said on standard error and leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gbk.h"
 #include "tests/support/program.h"
+#include "tests/support/usage.h"
 
 namespace annotate {
 namespace {
@@ -85,6 +86,9 @@ std::string cannot_read(const std::string& why) {
 }
 std::string cannot_write(const std::string& name, const std::string& why) {
   return kPrefix + "cannot write the output file ./" + name + " (" + why + ")\n";
+}
+std::string usage_lost(const std::string& why) {
+  return kPrefix + "the usage text could not be written to standard output (" + why + ")\n";
 }
 std::string trace_lost(const std::string& why) {
   return kPrefix + "the console trace could not be written to standard output (" + why +
@@ -205,12 +209,7 @@ void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
       }
       break;
     case Shown::usage:
-      EXPECT_TRUE(run.out.starts_with("Usage: annotate\n")) << run.out;
-      for (const std::string_view name : {kInputFile, kAnnotatedFile, kParametersFile, kResponseFile}) {
-        EXPECT_THAT(run.out, HasSubstr("./" + std::string(name)));
-      }
-      EXPECT_THAT(run.out, HasSubstr("Exit status"));
-      EXPECT_THAT(run.out, HasSubstr("README"));
+      EXPECT_EQ(run.out, test_support::kUsageText) << "the whole usage text, once";
       break;
     case Shown::nothing:
       EXPECT_EQ(run.out, "");
@@ -386,6 +385,11 @@ const EnvironmentCase kCases[] = {
      {.args = {"--help"}, .shown = Shown::usage}},
     {"-h, with no input and earlier files", std::nullopt, earlier_files(), Output::captured, false, 0, "",
      exactly("old"), exactly("old"), exactly("old"), {.args = {"-h"}, .shown = Shown::usage}},
+    {"--help to a full standard output", kExample, {}, Output::full, false, 1, usage_lost("No space left on device"),
+     kAbsent, kAbsent, kAbsent, {.args = {"--help"}, .shown = Shown::nothing}},
+    {"-h to a closed standard output, with earlier files", kExample, earlier_files(), Output::closed, false, 1,
+     usage_lost("Bad file descriptor"), exactly("old"), exactly("old"), exactly("old"),
+     {.args = {"-h"}, .shown = Shown::nothing}},
     {"an argument", kExample, {}, Output::captured, false, 2, kArgumentsRefused, kAbsent, kAbsent, kAbsent,
      {.args = {"my.txt"}, .shown = Shown::nothing}},
     {"-h and another argument, with earlier files", kExample, earlier_files(), Output::captured, false, 2,

@@ -335,5 +335,38 @@ TEST(Console, GivingUpIsSaidOnceWithItsReasonAndDropsTheTrace) {
   EXPECT_EQ(written, "") << "nothing held back is written after giving up";
 }
 
+// What write_standard_output gives, and what reaches standard output, when
+// it is `output` opened with `flags`.
+struct WriteCase {
+  const char* what;
+  const char* output;  // a path; none: a file of the test's own
+  int flags;
+  int error;
+  bool written;  // whether every byte reached the file
+};
+
+class WriteStandardOutputTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteStandardOutputTest, WritesEveryByteOrSaysWhyNot) {
+  const WriteCase& c = GetParam();
+  if (c.output != nullptr && ::access(c.output, W_OK) != 0) GTEST_SKIP() << "no " << c.output << " here";
+  test_support::TempDir dir;
+  const auto path = dir / "stdout";
+  test_support::write_file(path, "");
+  const std::string bytes(100000, 'a');  // more than a pipe or a first write may take
+  int error = -1;
+  standard_error_with_output(c.output != nullptr ? c.output : path.c_str(), c.flags,
+                             [&] { error = write_standard_output(bytes); });
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(test_support::read_file(path), c.written ? bytes : "");
+}
+
+const WriteCase kWrites[] = {
+    {"a file", nullptr, O_WRONLY, 0, true},
+    {"a disk with no room", "/dev/full", O_WRONLY, ENOSPC, false},
+    {"a stream open only for reading", nullptr, O_RDONLY, EBADF, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WriteStandardOutputTest, ::testing::ValuesIn(kWrites));
+
 }  // namespace
 }  // namespace annotate::platform
