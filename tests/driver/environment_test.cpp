@@ -4,8 +4,9 @@
 // directory is changed and no temporary file is left; the exit status and
 // standard error are those the README gives (status 1 only when the input
 // could not be read, an output file not written or the usage text not
-// written, 2 for arguments; a cut input, or a trace that cannot be written,
-// is said on standard error and leaves the status at 0).
+// written, 2 for arguments; a cut input, an input that seems to be UTF-8 or
+// holds a byte that is no GBK, or a trace that cannot be written, is said on
+// standard error and leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,11 @@ const std::string kCutAt1000 =
 std::string zero_at(int byte, int kept) {
   return kPrefix + "the input file " + kInputPath + " holds a zero byte at byte " + std::to_string(byte) +
          "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " kept)\n";
+}
+
+std::string not_gbk(int byte, const std::string& hex) {
+  return kPrefix + "the input file " + kInputPath + " is not all GBK: byte " + std::to_string(byte) + " (" + hex +
+         ") begins no GBK character; the trace shows such bytes as U+FFFD\n";
 }
 
 // 333 tokens of 3 bytes make one sentence whose span goes beyond what a query
@@ -298,9 +304,12 @@ const EnvironmentCase kCases[] = {
      kCutAt1000, kAny, kAny, exactly("1")},
     {"a zero byte and more than 1000 bytes", "a/n" + std::string("\0", 1) + tokens(1200), {}, Output::captured,
      false, 0, zero_at(4, 3) + kCutAt1000, kAny, kAny, exactly("1")},
-    {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0, "", kAny, kAny,
+    {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0,
+     not_gbk(1, "0xFF"), kAny, kAny, exactly("1")},
+    // The example is 152 bytes: the lead byte after it is the file's own
+    // last byte, which no cut of the program's left alone.
+    {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, not_gbk(153, "0xCE"), kAny, kAny,
      exactly("1")},
-    {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only blanks", std::string(40, ' '), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"/\"", std::string(1000, '/'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},

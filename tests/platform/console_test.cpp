@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -147,6 +148,74 @@ TEST(Console, ShowsEveryByteAndPairAsTheConverterDoes) {
       ASSERT_EQ(shown(gbk), converted_in_one_run(gbk)) << "pair " << lead << " " << trail;
     }
   }
+}
+
+// --- the first byte that is no GBK ------------------------------------------
+
+struct NotGbkCase {
+  const char* what;
+  std::string gbk;
+  std::optional<std::size_t> expected;
+  friend void PrintTo(const NotGbkCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class FirstByteNotGbkTest : public ::testing::TestWithParam<NotGbkCase> {};
+
+TEST_P(FirstByteNotGbkTest, IsTheFirstByteShownAsNotUnderstood) {
+  const NotGbkCase& c = GetParam();
+  EXPECT_EQ(first_byte_not_gbk(as_bytes(c.gbk)), c.expected) << c.what;
+}
+
+const NotGbkCase kNotGbk[] = {
+    {"the empty text", "", std::nullopt},
+    {"ASCII", "a/n b/v$7$\r\n", std::nullopt},
+    {"NUL is ASCII", std::string("a\0b", 3), std::nullopt},
+    {"two-byte characters", "\xCE\xD2/rr$\xC6\xBB\xB9\xFB/n", std::nullopt},
+    {"the two-byte blank", "\xA1\xA1", std::nullopt},
+    {"the lowest pair, 0x81 0x40", "\x81\x40", std::nullopt},
+    {"the one-byte euro sign of code page 936", "\x80", std::nullopt},
+    {"a byte that starts no character", "a\xFF" "b", 1},
+    {"two of them: the first", "\xFF\xFF", 0},
+    {"a lead byte before a blank", "\x81 b", 0},
+    {"a lead byte before DEL", "\x81\x7F", 0},
+    {"a lead byte before 0xFF", "\x81\xFF", 0},
+    {"a pair that is no character after one that is", "\xCE\xD2\x81 ", 2},
+    {"the last character cut", "\xCE\xD2\xCE", 2},
+    {"nothing but a lead byte", "\xCE", 0},
+    {"after eight ASCII bytes", "abcdefgh\xFF", 8},
+    {"after seventeen ASCII bytes", "abcdefghijklmnopq\xFF", 17},
+    {"after a long run, a lead byte cut", "abcdefghijklmnop\xCE", 16},
+    {"the first of two places", "a\x81 \xFF", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FirstByteNotGbkTest, ::testing::ValuesIn(kNotGbk));
+
+// Where the C library's converter `cd`, converting `gbk` in one run, first
+// stops (a byte that starts no character, or a character cut by the end of
+// the text); none when it converts all of it. Leaves `cd` in its initial
+// state.
+std::optional<std::size_t> first_stop_in_one_run(iconv_t cd, std::string_view gbk) {
+  std::string out(3 * gbk.size() + 4, '\0');  // a GBK byte shows as three bytes at most
+  char* in = const_cast<char*>(gbk.data());
+  std::size_t in_left = gbk.size();
+  char* dst = out.data();
+  std::size_t dst_left = out.size();
+  const std::size_t rc = iconv(cd, &in, &in_left, &dst, &dst_left);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (rc != static_cast<std::size_t>(-1)) return std::nullopt;
+  return static_cast<std::size_t>(in - gbk.data());
+}
+
+TEST(Console, NamesTheByteWhereTheConverterFirstStopsInRandomGbk) {
+  const iconv_t cd = iconv_open("UTF-8", "GBK");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "the C library has no GBK converter";
+  std::mt19937 rng(20260101);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t chunks = round % 100 == 0 ? 2000 : std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+    const std::string gbk = random_gbkish(rng, chunks);
+    ASSERT_EQ(first_byte_not_gbk(as_bytes(gbk)), first_stop_in_one_run(cd, gbk))
+        << "round " << round << ", " << gbk.size() << " bytes";
+  }
+  iconv_close(cd);
 }
 
 TEST(Console, ShowsATextCutIntoChunksAsEachChunkOnItsOwn) {
