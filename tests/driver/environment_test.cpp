@@ -146,6 +146,7 @@ struct Extra {
   int copies = 1;
   std::optional<fs::perms> mode = std::nullopt;  // of every output file the run leaves
   Shown shown = Shown::trace;
+  std::string trace_ends_with = {};  // what the captured trace ends with, when set
 };
 
 struct EnvironmentCase {
@@ -212,6 +213,7 @@ void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
     case Shown::trace:
       if (c.output == Output::captured) {
         EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
+        EXPECT_TRUE(run.out.ends_with(c.extra.trace_ends_with)) << c.extra.trace_ends_with;
       }
       break;
     case Shown::usage:
@@ -327,6 +329,11 @@ const EnvironmentCase kCases[] = {
     // The output files.
     {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
      false, 1, cannot_write(kAnnotatedName, "Is a directory"), kAbsent, exactly(kExampleParameters), exactly("1")},
+    // The trace ends with the token count fields, then the console's label
+    // of the file that was not written.
+    {"a parameter file name that is a directory", kExample, {test_support::directory(kParametersName)},
+     Output::captured, false, 1, cannot_write(kParametersName, "Is a directory"), exactly(kExampleAnnotated), kAbsent,
+     exactly("1"), {.trace_ends_with = kExampleParameters + "创建文件失败d！"}},
     {"an output name that is a FIFO without a reader", kExample, {test_support::fifo_alone(kAnnotatedName)},
      Output::captured, false, 1, cannot_write(kAnnotatedName, "not a regular file"), kAbsent,
      exactly(kExampleParameters), exactly("1")},
