@@ -10,8 +10,6 @@
 //     library's converter does not take as GBK, and at most once, last, that
 //     a sentence is too long for its query numbers.
 // Run it with -max_len=1100 so that the cut is reached.
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +23,7 @@
 #include "driver/pipeline.h"
 #include "driver/sentence_features.h"
 #include "platform/console.h"
+#include "tests/support/gbk.h"
 
 namespace {
 
@@ -128,23 +127,6 @@ bool reads_as_utf8(std::string_view text, bool cut) {
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
-// Where the C library's converter, converting `gbk` from GBK in one run,
-// first stops (a byte that starts no character, or a character cut by the
-// end of the text); none when it converts all of it.
-std::optional<std::size_t> first_stop_as_gbk(std::string_view gbk) {
-  static const iconv_t cd = iconv_open("UTF-8", "GBK");
-  check(cd != reinterpret_cast<iconv_t>(-1));
-  std::string out(3 * gbk.size() + 4, '\0');
-  char* in = const_cast<char*>(gbk.data());
-  std::size_t in_left = gbk.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  const std::size_t rc = iconv(cd, &in, &in_left, &dst, &dst_left);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (rc != static_cast<std::size_t>(-1)) return std::nullopt;
-  return static_cast<std::size_t>(in - gbk.data());
-}
-
 // "0x" and the byte in two hexadecimal digits.
 std::string hex(unsigned char byte) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -173,7 +155,8 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
   const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
   const std::string_view loaded = bytes.substr(0, static_cast<std::size_t>(zero - input.begin()));
   const bool cut = zero == input.begin() + static_cast<std::ptrdiff_t>(read) && input.size() > annotate::kReadLimit;
-  const std::optional<std::size_t> stop = first_stop_as_gbk(cut ? bytes.substr(0, loaded.size() + 1) : loaded);
+  const std::optional<std::size_t> stop =
+      annotate::test_support::first_stop_as_gbk(cut ? bytes.substr(0, loaded.size() + 1) : loaded);
   if (reads_as_utf8(loaded, cut)) {
     check(next < problems.size() &&
           problems[next] == "the input file " + kPath +

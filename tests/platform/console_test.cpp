@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/gbk.h"
 #include "tests/support/text_case.h"
 
 namespace annotate::platform {
@@ -189,33 +190,14 @@ const NotGbkCase kNotGbk[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, FirstByteNotGbkTest, ::testing::ValuesIn(kNotGbk));
 
-// Where the C library's converter `cd`, converting `gbk` in one run, first
-// stops (a byte that starts no character, or a character cut by the end of
-// the text); none when it converts all of it. Leaves `cd` in its initial
-// state.
-std::optional<std::size_t> first_stop_in_one_run(iconv_t cd, std::string_view gbk) {
-  std::string out(3 * gbk.size() + 4, '\0');  // a GBK byte shows as three bytes at most
-  char* in = const_cast<char*>(gbk.data());
-  std::size_t in_left = gbk.size();
-  char* dst = out.data();
-  std::size_t dst_left = out.size();
-  const std::size_t rc = iconv(cd, &in, &in_left, &dst, &dst_left);
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (rc != static_cast<std::size_t>(-1)) return std::nullopt;
-  return static_cast<std::size_t>(in - gbk.data());
-}
-
 TEST(Console, NamesTheByteWhereTheConverterFirstStopsInRandomGbk) {
-  const iconv_t cd = iconv_open("UTF-8", "GBK");
-  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "the C library has no GBK converter";
   std::mt19937 rng(20260101);
   for (int round = 0; round < 3000; ++round) {
     const std::size_t chunks = round % 100 == 0 ? 2000 : std::uniform_int_distribution<std::size_t>(0, 40)(rng);
     const std::string gbk = random_gbkish(rng, chunks);
-    ASSERT_EQ(first_byte_not_gbk(as_bytes(gbk)), first_stop_in_one_run(cd, gbk))
+    ASSERT_EQ(first_byte_not_gbk(as_bytes(gbk)), test_support::first_stop_as_gbk(gbk))
         << "round " << round << ", " << gbk.size() << " bytes";
   }
-  iconv_close(cd);
 }
 
 TEST(Console, ShowsATextCutIntoChunksAsEachChunkOnItsOwn) {
