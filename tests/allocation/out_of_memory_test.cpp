@@ -25,21 +25,32 @@ namespace {
 
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
-// How many allocations were made since the count was last set to 0, and from
-// which of them on (counted from 0) every allocation fails.
+// How many allocations were made since the count was last set to 0, from
+// which of them on (counted from 0) every allocation fails, and whether one
+// did.
 std::size_t allocations_made = 0;
 std::size_t fail_from = kNever;
+bool refused = false;
+
+// Whether the next allocation is refused, as the system refuses it once
+// memory has run out; counts it when it is not.
+bool refuse_next() noexcept {
+  if (allocations_made >= fail_from) {
+    refused = true;
+    return true;
+  }
+  ++allocations_made;
+  return false;
+}
 
 // Memory for an allocation, or null when it fails.
 void* allocate(std::size_t size) noexcept {
-  if (allocations_made >= fail_from) return nullptr;
-  ++allocations_made;
+  if (refuse_next()) return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
 
 void* allocate_aligned(std::size_t size, std::align_val_t align) noexcept {
-  if (allocations_made >= fail_from) return nullptr;
-  ++allocations_made;
+  if (refuse_next()) return nullptr;
   const auto alignment = static_cast<std::size_t>(align);
   // aligned_alloc takes sizes that are a multiple of the alignment.
   const std::size_t rounded = size == 0 ? alignment : (size + alignment - 1) / alignment * alignment;
@@ -94,6 +105,13 @@ struct CommandRun {
   int term_signal = 0;    // the signal that ended it, if one did
   std::string err;        // standard error
   std::size_t made = 0;   // the allocations the command made
+  bool refused = false;   // whether an allocation was refused
+};
+
+// What the child hands back of its allocations.
+struct Allocations {
+  std::size_t made;
+  bool refused;
 };
 
 // Reads `fd` to its end.
@@ -134,18 +152,23 @@ CommandRun run_failing_from(std::size_t first_failing) {
     allocations_made = 0;
     fail_from = first_failing;
     const int status = run_command({});
-    const std::size_t made = allocations_made;
-    if (::write(count[1], &made, sizeof made) != static_cast<ssize_t>(sizeof made)) ::_exit(101);
+    const Allocations allocations{allocations_made, refused};
+    if (::write(count[1], &allocations, sizeof allocations) != static_cast<ssize_t>(sizeof allocations)) {
+      ::_exit(101);
+    }
     ::_exit(status);
   }
   ::close(err[1]);
   ::close(count[1]);
   CommandRun run;
   run.err = read_all(err[0]);
-  const std::string made = read_all(count[0]);
+  const std::string handed = read_all(count[0]);
   ::close(err[0]);
   ::close(count[0]);
-  if (made.size() == sizeof run.made) std::memcpy(&run.made, made.data(), sizeof run.made);
+  Allocations allocations{};
+  if (handed.size() == sizeof allocations) std::memcpy(&allocations, handed.data(), sizeof allocations);
+  run.made = allocations.made;
+  run.refused = allocations.refused;
   int wait_status = 0;
   while (::waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
   }
@@ -161,18 +184,30 @@ TEST(OutOfMemory, ARunWithMemoryEnoughEndsWell) {
   EXPECT_EQ(run.term_signal, 0);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(run.refused);
   EXPECT_GT(run.made, 0u) << "the command allocates, so the cases below reach it";
 }
 
+// Every allocation in turn is the first that fails, until a run needs fewer
+// than that. How many a run needs is not fixed: the temporary files' names
+// hold the process number, and with one digit more two of those names need
+// one allocation more.
 TEST(OutOfMemory, MemoryRunningOutAtAnyAllocationStopsTheRunWithOneLineAndStatus1) {
-  const std::size_t made = run_failing_from(kNever).made;
-  ASSERT_GT(made, 0u);
-  for (std::size_t first_failing = 0; first_failing < made; ++first_failing) {
+  constexpr std::size_t kMost = 100000;  // far more than a run of the example makes
+  std::size_t first_failing = 0;
+  for (; first_failing < kMost; ++first_failing) {
     const CommandRun run = run_failing_from(first_failing);
-    ASSERT_EQ(run.term_signal, 0) << "allocation " << first_failing << " of " << made;
-    EXPECT_EQ(run.status, 1) << "allocation " << first_failing << " of " << made;
-    EXPECT_EQ(run.err, kOutOfMemory) << "allocation " << first_failing << " of " << made;
+    ASSERT_EQ(run.term_signal, 0) << "allocation " << first_failing;
+    if (!run.refused) {
+      EXPECT_EQ(run.status, 0) << "a run that made all its " << run.made << " allocations";
+      EXPECT_EQ(run.err, "");
+      break;
+    }
+    EXPECT_EQ(run.status, 1) << "allocation " << first_failing;
+    EXPECT_EQ(run.err, kOutOfMemory) << "allocation " << first_failing;
   }
+  EXPECT_GT(first_failing, 0u) << "no run had an allocation refused";
+  EXPECT_LT(first_failing, kMost);
 }
 
 }  // namespace
