@@ -271,4 +271,50 @@ Text splice_by_spans(TextView str, TextView src, std::span<const int> p, std::sp
   return out;
 }
 
+bool is_utf8(TextView text, bool may_end_cut) {
+  // The smallest code point a character of 2, 3 or 4 bytes may hold.
+  constexpr std::uint32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  constexpr std::uint32_t kHighest = 0x10FFFF;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const Byte lead = text[at];
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      code = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      code = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      code = lead & 0x07u;
+    } else {
+      return false;  // a continuation byte with no lead, or a byte UTF-8 never has
+    }
+    std::size_t have = 1;
+    for (; have < length && at + have < text.size(); ++have) {
+      const Byte next = text[at + have];
+      if ((next & 0xC0) != 0x80) return false;
+      code = code << 6 | (next & 0x3Fu);
+    }
+    // The bytes the end of the text cut off: the character could still be
+    // any code point from `low` to `high`. A whole character has one.
+    const std::size_t missing = length - have;
+    if (missing > 0 && !may_end_cut) return false;
+    const unsigned shift = static_cast<unsigned>(6 * missing);
+    const std::uint32_t low = std::max(code << shift, kShortest[length]);
+    const std::uint32_t high = std::min(code << shift | ((std::uint32_t{1} << shift) - 1), kHighest);
+    // Past the largest code point, in a shorter form, or a surrogate
+    // whatever bytes follow.
+    if (low > high || (low >= 0xD800 && high <= 0xDFFF)) return false;
+    at += have;
+  }
+  return true;
+}
+
 }  // namespace annotate

@@ -1,5 +1,6 @@
 // Text primitives: replace-all, substring search, copy into a buffer, the
-// digits of a query key and the span splicer of the annotation merge.
+// digits of a query key, the span splicer of the annotation merge and the
+// UTF-8 check of a text.
 #pragma once
 
 #include <array>
@@ -52,5 +53,11 @@ std::string format_three_numbers(std::span<const std::uint32_t> a, std::span<con
 // them gives only its bytes inside, a span of no or negative length gives
 // nothing.
 Text splice_by_spans(TextView str, TextView src, std::span<const int> p, std::span<const int> q);
+
+// Whether `text` is well-formed UTF-8: every character in its shortest form,
+// no surrogate (U+D800 to U+DFFF), nothing above U+10FFFF. With
+// `may_end_cut`, the text may end inside a character whose bytes so far are
+// well-formed, as a text cut at a byte count may.
+bool is_utf8(TextView text, bool may_end_cut);
 
 }  // namespace annotate

@@ -28,7 +28,8 @@ std::string usage_text() {
          "Every step is traced on standard output. The program takes no arguments.\n"
          "\n"
          "Exit status: 0 when every file was written; 1 when the input could not be read\n"
-         "or an output file could not be written; 2 when arguments were given.\n"
+         "or an output file could not be written; 2 when an argument other than a lone -h\n"
+         "or --help was given.\n"
          "The README says more.\n";
 }
 

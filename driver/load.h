@@ -32,22 +32,43 @@ InputFile read_input_file(const std::string& path);
 // Input that was read already (in memory, as a test or the fuzzer hands it).
 InputFile input_of_bytes(Text bytes);
 
+// What the bytes of the loaded text say of the encoding it was written in.
+struct TextEncoding {
+  // Valid UTF-8 with a whole character from U+0080 up (a character cut by
+  // the 1000-byte cut may end it): most likely a UTF-8 file, not GBK.
+  bool seems_utf8 = false;
+  // The offset of the first byte the console shows as U+FFFD, one that
+  // begins no GBK character; a lead byte that the 1000-byte cut left alone is
+  // none.
+  std::optional<std::size_t> not_gbk_at;
+};
+
 struct LoadedText {
   Text str1;
   bool unreadable = false;
   int error = 0;                       // why, when unreadable
   std::optional<std::size_t> zero_at;  // the offset of a zero byte that cut the text
   bool cut = false;                    // the input holds more than kReadLimit bytes
+  TextEncoding encoding;
 };
 
 // The loaded text of the input's bytes: at most the first kReadLimit, up to
-// the first zero byte. An unreadable input gives an empty text; the run goes
-// on.
+// the first zero byte, and what its bytes say of its encoding. An unreadable
+// input gives an empty text; the run goes on.
 LoadedText load_text(const InputFile& input);
+
+// What the bytes of the loaded text `str1` say of its encoding. `read` is
+// the input's bytes as they were read, from which `str1` was taken; when
+// `cut_at_limit` (the text is the first kReadLimit bytes of a longer input),
+// the byte after the cut shows whether a lead byte before it begins a
+// character, which the cut then split.
+TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit);
 
 // What standard error says of the loaded text taken from the input at `path`,
 // in order: that it could not be read (with the system's reason), that a zero
-// byte cut it, that it was cut at 1000 bytes. None when all went well.
+// byte cut it, that it was cut at 1000 bytes, then at most one line of its
+// encoding: that it seems to be UTF-8, or else which byte is the first that
+// is no GBK. None when all went well.
 std::vector<std::string> load_problem_messages(const LoadedText& loaded, const std::string& path);
 
 }  // namespace annotate

@@ -2,14 +2,10 @@
 // templates of the grammar library, writes ./标注d.txt, ./标注参数d.txt and
 // ./应答信号d.txt, and traces every step on standard output. It takes no
 // arguments: "-h" or "--help" gives a usage text, anything else is refused.
-#include <cerrno>
 #include <csignal>
-#include <new>
 #include <span>
 
-#include "driver/arguments.h"
-#include "driver/pipeline.h"
-#include "platform/console.h"
+#include "driver/command.h"
 #include "platform/file.h"
 
 int main(int argc, char** argv) {
@@ -23,23 +19,5 @@ int main(int argc, char** argv) {
   // Ctrl-C, a hangup or a kill while an output file is written removes its
   // temporary file before the run ends.
   annotate::platform::remove_temporary_file_on_ending_signals();
-  const auto closed = annotate::platform::hold_standard_streams();
-  const auto request = annotate::read_arguments(std::span<const char* const>(argv + 1, argv + argc));
-  if (request == annotate::Request::kRefused) {
-    annotate::platform::report_problem(annotate::refusal_message());
-    return annotate::kRefusedStatus;
-  }
-  try {
-    auto console = annotate::platform::Console::to_stdout();
-    if (closed.output) console.give_up(EBADF);
-    if (request == annotate::Request::kUsage) {
-      console.label(annotate::usage_text());
-      console.flush();
-      return 0;
-    }
-    return annotate::run_pipeline(console);
-  } catch (const std::bad_alloc&) {
-    annotate::platform::report_problem("out of memory; the run was stopped");
-    return 1;
-  }
+  return annotate::run_command(std::span<const char* const>(argv + 1, argv + argc));
 }

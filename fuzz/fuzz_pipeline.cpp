@@ -5,13 +5,16 @@
 //   - the parameter file is token count fields, digits each followed by ",";
 //   - the trace is valid UTF-8;
 //   - standard error says only what the input calls for: a zero byte at its
-//     offset, the cut when the input is longer than 1000 bytes, and at most
-//     once, last, that a sentence is too long for its query numbers.
+//     offset, the cut when the input is longer than 1000 bytes, that the text
+//     seems to be UTF-8 or else which of its bytes is the first that the C
+//     library's converter does not take as GBK, and at most once, last, that
+//     a sentence is too long for its query numbers.
 // Run it with -max_len=1100 so that the cut is reached.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "driver/pipeline.h"
 #include "driver/sentence_features.h"
 #include "platform/console.h"
+#include "tests/support/gbk.h"
 
 namespace {
 
@@ -80,6 +84,55 @@ bool is_utf8(std::string_view text) {
   return true;
 }
 
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Whether at most three continuation bytes after `tail` make it one
+// well-formed character. The first byte after a lead is 0x80, 0x90 or 0xA0 in
+// some character of every lead that UTF-8 has.
+bool completes(std::string_view tail) {
+  constexpr char kAfter[] = {'\x80', '\x90', '\xA0'};
+  std::vector<std::string> tried = {std::string(tail)};
+  for (int missing = 1; missing <= 3; ++missing) {
+    std::vector<std::string> longer;
+    for (const std::string& t : tried) {
+      for (const char c : kAfter) {
+        longer.push_back(t + c);
+        if (is_utf8(longer.back())) return true;
+      }
+    }
+    tried = std::move(longer);
+  }
+  return false;
+}
+
+// Whether `text` (the loaded text; the 1000-byte cut ended it when `cut`)
+// reads as UTF-8: well-formed, or well-formed up to a character at its end
+// that the cut split, and with a whole character from U+0080 up before that
+// one.
+bool reads_as_utf8(std::string_view text, bool cut) {
+  std::size_t whole = text.size();
+  if (!is_utf8(text)) {
+    if (!cut) return false;
+    // The split character begins at the last byte that is no continuation
+    // byte.
+    std::size_t start = text.size();
+    while (start > 0 && is_continuation(text[start - 1])) --start;
+    if (start == 0) return false;
+    --start;
+    const std::string_view tail = text.substr(start);
+    if (tail.size() > 3 || !is_utf8(text.substr(0, start)) || !completes(tail)) return false;
+    whole = start;
+  }
+  return std::any_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(whole),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// "0x" and the byte in two hexadecimal digits.
+std::string hex(unsigned char byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[byte / 16] + kDigits[byte % 16];
+}
+
 // The messages standard error must give for `input`, in order, without the
 // one of a too long sentence (which only the run can tell).
 void check_problems(const std::vector<std::string>& problems, const annotate::Text& input) {
@@ -95,6 +148,26 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
   if (input.size() > annotate::kReadLimit) {
     check(next < problems.size() &&
           problems[next] == "the input file " + kPath + " is longer than 1000 bytes; only its first 1000 bytes were read");
+    ++next;
+  }
+  // The text the run reads, and whether the 1000-byte cut ended it; the
+  // byte after the cut completes a GBK character that the cut split.
+  const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
+  const std::string_view loaded = bytes.substr(0, static_cast<std::size_t>(zero - input.begin()));
+  const bool cut = zero == input.begin() + static_cast<std::ptrdiff_t>(read) && input.size() > annotate::kReadLimit;
+  const std::optional<std::size_t> stop =
+      annotate::test_support::first_stop_as_gbk(cut ? bytes.substr(0, loaded.size() + 1) : loaded);
+  if (reads_as_utf8(loaded, cut)) {
+    check(next < problems.size() &&
+          problems[next] == "the input file " + kPath +
+                                " seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
+                                "-f UTF-8 -t GBK");
+    ++next;
+  } else if (stop && *stop < loaded.size()) {
+    check(next < problems.size() &&
+          problems[next] == "the input file " + kPath + " is not all GBK: byte " + std::to_string(*stop + 1) + " (" +
+                                hex(static_cast<unsigned char>(loaded[*stop])) +
+                                ") begins no GBK character; the trace shows such bytes as U+FFFD");
     ++next;
   }
   if (next < problems.size() && problems[next] == annotate::kBeyondLimitMessage) ++next;

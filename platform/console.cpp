@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,14 +149,17 @@ class GbkReading {
     if (cd_ != kNoConverter) iconv_close(cd_);
   }
 
-  // Appends `gbk` to `out` as UTF-8.
-  void show(TextView gbk, std::string& out);
+  // Appends `gbk` to `out` as UTF-8. Where `first_replaced` is given and
+  // holds nothing yet, it is given the offset of the first byte shown as
+  // U+FFFD.
+  void show(TextView gbk, std::string& out, std::optional<std::size_t>* first_replaced = nullptr);
 
  private:
   GbkReading() = default;
   Reading reading_of(std::uint16_t entry, const Byte* at, std::size_t width);
   Reading ask(const Byte* bytes, std::size_t n);
-  void convert(const Byte* from, std::size_t n, std::string& out);
+  void convert(const Byte* from, std::size_t n, std::string& out, std::optional<std::size_t>* first_replaced,
+               std::size_t offset);
   // The converter, opened at the first call; false when the system has none.
   bool open();
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
@@ -199,10 +203,13 @@ Reading GbkReading::ask(const Byte* bytes, std::size_t n) {
   }
 }
 
-// Appends the `n` bytes at `from` to `out`, converted with the converter
-// (open: a reading of kOther comes from it).
-void GbkReading::convert(const Byte* from, std::size_t n, std::string& out) {
-  char* in = const_cast<char*>(reinterpret_cast<const char*>(from));
+// Appends the `n` bytes at `from`, `offset` bytes into the text shown, to
+// `out`, converted with the converter (open: a reading of kOther comes from
+// it); notes the first byte shown as U+FFFD as show does.
+void GbkReading::convert(const Byte* from, std::size_t n, std::string& out,
+                         std::optional<std::size_t>* first_replaced, std::size_t offset) {
+  char* const start = const_cast<char*>(reinterpret_cast<const char*>(from));
+  char* in = start;
   std::size_t in_left = n;
   char chunk[1024];
   while (in_left > 0) {
@@ -217,13 +224,14 @@ void GbkReading::convert(const Byte* from, std::size_t n, std::string& out) {
     // EILSEQ: a byte that starts no character; EINVAL: a character cut by
     // the end of the text. Either way one byte is shown as U+FFFD and the
     // conversion goes on after it.
+    if (first_replaced != nullptr && !*first_replaced) *first_replaced = offset + static_cast<std::size_t>(in - start);
     out.append(kReplacement);
     ++in;
     --in_left;
   }
 }
 
-void GbkReading::show(TextView gbk, std::string& out) {
+void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>* first_replaced) {
   // Each byte in shows as three bytes out at most (U+FFFD for one byte; a
   // character of two bytes in three), and a store writes at most one byte
   // past that: the text is shown in scratch room made for the worst case,
@@ -262,8 +270,13 @@ void GbkReading::show(TextView gbk, std::string& out) {
     if (r.kind == Reading::kOther) {
       // Something this reading does not know: the converter takes the rest.
       out.append(begin, static_cast<std::size_t>(dst - begin));
-      convert(at, static_cast<std::size_t>(end - at), out);
+      convert(at, static_cast<std::size_t>(end - at), out, first_replaced, static_cast<std::size_t>(at - gbk.data()));
       return;
+    }
+    // Only here, past the ASCII runs and the characters of the table, is a
+    // byte shown as U+FFFD.
+    if (first_replaced != nullptr && !*first_replaced && std::string_view(r.utf8, r.size) == kReplacement) {
+      *first_replaced = static_cast<std::size_t>(at - gbk.data());
     }
     dst = store(dst, r);
     at += r.width;
@@ -319,7 +332,26 @@ void wait_writable(int fd) {
   }
 }
 
+// Writes all of `bytes` to `fd` (write_standard_output); gives 0 or the
+// error number.
+int write_all(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_writable(fd);
+      continue;
+    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
 }  // namespace
+
+int write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 
 void Console::flush() {
   if (fd_ < 0 || pending_.empty()) return;
@@ -327,20 +359,7 @@ void Console::flush() {
     pending_.clear();
     return;
   }
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      wait_writable(fd_);
-      continue;
-    }
-    if (n <= 0) {
-      give_up(n < 0 ? errno : ENOSPC);
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (const int error = write_all(fd_, pending_)) give_up(error);
   pending_.clear();
 }
 
@@ -350,6 +369,13 @@ void Console::give_up(int error) {
   lost_ = true;
   report_problem("the console trace could not be written to standard output (" + reason(error) +
                  "); the run goes on without it");
+}
+
+std::optional<std::size_t> first_byte_not_gbk(TextView gbk) {
+  std::optional<std::size_t> first;
+  std::string shown;
+  GbkReading::shared().show(gbk, shown, &first);
+  return first;
 }
 
 ClosedStreams hold_standard_streams() {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,19 @@ class Console {
   std::string* out_;       // sink()
   std::size_t flush_at_;   // kFlushAt on standard output; never in memory
 };
+
+// Writes all of `bytes` to standard output, as the console hands on what it
+// holds: goes on after a signal, waits while a stream that does not block
+// has no room, and writes the rest after a write that took only part. Gives
+// 0 when every byte was written, otherwise why not (the system's error
+// number; ENOSPC for a write that took no byte).
+int write_standard_output(std::string_view bytes);
+
+// The offset of the first byte of `gbk` that the console shows as U+FFFD: a
+// byte that begins no GBK character, or a lead byte that the end of the text
+// cuts. It is the console's own reading, so what this names is what the
+// trace shows. None when every byte is part of a character.
+std::optional<std::size_t> first_byte_not_gbk(TextView gbk);
 
 // Which of the standard streams were closed when the program started.
 struct ClosedStreams {

@@ -304,5 +304,67 @@ const SpliceCase kSpliceCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SpliceTest, ::testing::ValuesIn(kSpliceCases));
 
+// --- UTF-8 -----------------------------------------------------------------
+
+struct Utf8Case {
+  const char* what;
+  std::string text;
+  bool may_end_cut;
+  bool expected;
+  friend void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.what; }
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, IsWellFormedUtf8) {
+  const Utf8Case& c = GetParam();
+  // In a block of exactly its length, so that a character cut at the end is
+  // never completed by reading past it.
+  const ExactText text(c.text);
+  EXPECT_EQ(is_utf8(text.view(), c.may_end_cut), c.expected) << c.what;
+}
+
+const Utf8Case kUtf8Cases[] = {
+    {"the empty text", "", false, true},
+    {"ASCII", "a/n b/v", false, true},
+    {"NUL is ASCII", std::string("a\0b", 3), false, true},
+    {"two bytes: U+00E9", "\xC3\xA9", false, true},
+    {"three bytes: U+6211", "\xE6\x88\x91", false, true},
+    {"four bytes: U+1F600", "\xF0\x9F\x98\x80", false, true},
+    {"the smallest of two bytes, U+0080", "\xC2\x80", false, true},
+    {"U+007F in two bytes", "\xC1\xBF", false, false},
+    {"\"/\" in two bytes", "\xC0\xAF", false, false},
+    {"the smallest of three bytes, U+0800", "\xE0\xA0\x80", false, true},
+    {"U+07FF in three bytes", "\xE0\x9F\xBF", false, false},
+    {"the smallest of four bytes, U+10000", "\xF0\x90\x80\x80", false, true},
+    {"U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", false, false},
+    {"the last before the surrogates, U+D7FF", "\xED\x9F\xBF", false, true},
+    {"the first surrogate, U+D800", "\xED\xA0\x80", false, false},
+    {"the last surrogate, U+DFFF", "\xED\xBF\xBF", false, false},
+    {"the first after the surrogates, U+E000", "\xEE\x80\x80", false, true},
+    {"the highest code point, U+10FFFF", "\xF4\x8F\xBF\xBF", false, true},
+    {"past it, U+110000", "\xF4\x90\x80\x80", false, false},
+    {"a lead of F5", "\xF5\x80\x80\x80", false, false},
+    {"a byte of FF", "a\xFF", false, false},
+    {"a continuation byte alone", "\x80", false, false},
+    {"a continuation byte after a whole character", "\xE6\x88\x91\x91", true, false},
+    {"a lead before ASCII", "\xE6\x88" "a", false, false},
+    {"a lead before another lead", "\xE6\xE6\x88\x91", true, false},
+    {"GBK", "\xCE\xD2\xB3\xD4", false, false},
+    {"cut at the end, not allowed", "a\xE6\x88", false, false},
+    {"two of three bytes at the end", "a\xE6\x88", true, true},
+    {"a lead alone at the end", "a\xE6", true, true},
+    {"three of four bytes at the end", "\xF0\x9F\x98", true, true},
+    {"a whole text that may have been cut", "\xE6\x88\x91", true, true},
+    {"cut before more text", "\xE6\x88\xE6\x88\x91", true, false},
+    {"the start of a form too long, cut", "\xE0\x80", true, false},
+    {"the start of a surrogate, cut", "\xED\xA0", true, false},
+    {"a lead that may begin U+D000 to U+D7FF, cut", "\xED", true, true},
+    {"the start of a code point past U+10FFFF, cut", "\xF4\x90", true, false},
+    {"C0 alone, cut", "\xC0", true, false},
+    {"F5 alone, cut", "\xF5", true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, ::testing::ValuesIn(kUtf8Cases));
+
 }  // namespace
 }  // namespace annotate

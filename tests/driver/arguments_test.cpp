@@ -1,16 +1,15 @@
 #include "driver/arguments.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/support/usage.h"
+
 namespace annotate {
 namespace {
-
-using ::testing::HasSubstr;
 
 struct ArgumentsCase {
   const char* what;
@@ -43,18 +42,10 @@ const ArgumentsCase kArguments[] = {
 };
 INSTANTIATE_TEST_SUITE_P(CommandLines, ArgumentsTest, ::testing::ValuesIn(kArguments));
 
-TEST(Usage, NamesTheFilesTheStatusesAndTheReadme) {
-  const std::string usage = usage_text();
-  EXPECT_TRUE(usage.starts_with("Usage: annotate\n")) << usage;
-  EXPECT_TRUE(usage.ends_with("\n"));
-  for (const char* name : {"./分词文件d.txt", "./标注d.txt", "./标注参数d.txt", "./应答信号d.txt"}) {
-    EXPECT_THAT(usage, HasSubstr(name));
-  }
-  EXPECT_THAT(usage, HasSubstr("takes no arguments"));
-  EXPECT_THAT(usage, HasSubstr("Exit status: 0"));
-  EXPECT_THAT(usage, HasSubstr("1 when"));
-  EXPECT_THAT(usage, HasSubstr("2 when arguments were given"));
-  EXPECT_THAT(usage, HasSubstr("README"));
+TEST(Usage, IsTheWholeTextLineByLine) {
+  // The files read and written, the exit statuses and the README, every byte
+  // as it stands in the text.
+  EXPECT_EQ(usage_text(), test_support::kUsageText);
 }
 
 TEST(Usage, TheRefusalIsOneLineThatSaysWhichFileIsRead) {

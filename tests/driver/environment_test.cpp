@@ -3,9 +3,10 @@
 // written whenever they can be, each whole or not at all; nothing else in the
 // directory is changed and no temporary file is left; the exit status and
 // standard error are those the README gives (status 1 only when the input
-// could not be read or an output file not written, 2 for arguments; a cut
-// input, or a trace that cannot be written, is said on standard error and
-// leaves the status at 0).
+// could not be read, an output file not written or the usage text not
+// written, 2 for arguments; a cut input, an input that seems to be UTF-8 or
+// holds a byte that is no GBK, or a trace that cannot be written, is said on
+// standard error and leaves the status at 0).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gbk.h"
 #include "tests/support/program.h"
+#include "tests/support/usage.h"
 
 namespace annotate {
 namespace {
@@ -92,6 +94,9 @@ std::string no_temporary(const std::string& name, const std::string& why) {
   return kPrefix + "cannot write the output file ./" + name + ": no temporary file could be made beside it (" + why +
          ")\n";
 }
+std::string usage_lost(const std::string& why) {
+  return kPrefix + "the usage text could not be written to standard output (" + why + ")\n";
+}
 std::string trace_lost(const std::string& why) {
   return kPrefix + "the console trace could not be written to standard output (" + why +
          "); the run goes on without it\n";
@@ -101,6 +106,11 @@ const std::string kCutAt1000 =
 std::string zero_at(int byte, int kept) {
   return kPrefix + "the input file " + kInputPath + " holds a zero byte at byte " + std::to_string(byte) +
          "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " kept)\n";
+}
+
+std::string not_gbk(int byte, const std::string& hex) {
+  return kPrefix + "the input file " + kInputPath + " is not all GBK: byte " + std::to_string(byte) + " (" + hex +
+         ") begins no GBK character; the trace shows such bytes as U+FFFD\n";
 }
 
 // 333 tokens of 3 bytes make one sentence whose span goes beyond what a query
@@ -158,6 +168,7 @@ struct Extra {
   std::optional<int> signal_while_writing = std::nullopt;
   int ended_by = 0;  // the signal that ends the run; 0: it ends by itself
   bool own_pid_namespace = false;
+  std::string trace_ends_with = {};  // what the captured trace ends with, when set
 };
 
 struct EnvironmentCase {
@@ -263,15 +274,11 @@ void expect_shown(const EnvironmentCase& c, const ProgramRun& run) {
     case Shown::trace:
       if (c.output == Output::captured) {
         EXPECT_THAT(run.out, HasSubstr("☆☆☆☆☆☆☆☆编程顺序： 16.  完成语法标注☆☆☆☆☆☆☆☆")) << "the trace runs to the last step";
+        EXPECT_TRUE(run.out.ends_with(c.extra.trace_ends_with)) << c.extra.trace_ends_with;
       }
       break;
     case Shown::usage:
-      EXPECT_TRUE(run.out.starts_with("Usage: annotate\n")) << run.out;
-      for (const std::string_view name : {kInputFile, kAnnotatedFile, kParametersFile, kResponseFile}) {
-        EXPECT_THAT(run.out, HasSubstr("./" + std::string(name)));
-      }
-      EXPECT_THAT(run.out, HasSubstr("Exit status"));
-      EXPECT_THAT(run.out, HasSubstr("README"));
+      EXPECT_EQ(run.out, test_support::kUsageText) << "the whole usage text, once";
       break;
     case Shown::nothing:
       EXPECT_EQ(run.out, "");
@@ -407,9 +414,12 @@ const EnvironmentCase kCases[] = {
      kCutAt1000, kAny, kAny, exactly("1")},
     {"a zero byte and more than 1000 bytes", "a/n" + std::string("\0", 1) + tokens(1200), {}, Output::captured,
      false, 0, zero_at(4, 3) + kCutAt1000, kAny, kAny, exactly("1")},
-    {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0, "", kAny, kAny,
+    {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0,
+     not_gbk(1, "0xFF"), kAny, kAny, exactly("1")},
+    // The example is 152 bytes: the lead byte after it is the file's own
+    // last byte, which no cut of the program's left alone.
+    {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, not_gbk(153, "0xCE"), kAny, kAny,
      exactly("1")},
-    {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only blanks", std::string(40, ' '), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"/\"", std::string(1000, '/'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
@@ -427,6 +437,11 @@ const EnvironmentCase kCases[] = {
     // The output files.
     {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
      false, 1, cannot_write(kAnnotatedName, "Is a directory"), kAbsent, exactly(kExampleParameters), exactly("1")},
+    // The trace ends with the token count fields, then the console's label
+    // of the file that was not written.
+    {"a parameter file name that is a directory", kExample, {test_support::directory(kParametersName)},
+     Output::captured, false, 1, cannot_write(kParametersName, "Is a directory"), exactly(kExampleAnnotated), kAbsent,
+     exactly("1"), {.trace_ends_with = kExampleParameters + "创建文件失败d！"}},
     {"an output name that is a FIFO without a reader", kExample, {test_support::fifo_alone(kAnnotatedName)},
      Output::captured, false, 1, cannot_write(kAnnotatedName, "not a regular file"), kAbsent,
      exactly(kExampleParameters), exactly("1")},
@@ -533,6 +548,11 @@ const EnvironmentCase kCases[] = {
      {.args = {"--help"}, .shown = Shown::usage}},
     {"-h, with no input and earlier files", std::nullopt, earlier_files(), Output::captured, false, 0, "",
      exactly("old"), exactly("old"), exactly("old"), {.args = {"-h"}, .shown = Shown::usage}},
+    {"--help to a full standard output", kExample, {}, Output::full, false, 1, usage_lost("No space left on device"),
+     kAbsent, kAbsent, kAbsent, {.args = {"--help"}, .shown = Shown::nothing}},
+    {"-h to a closed standard output, with earlier files", kExample, earlier_files(), Output::closed, false, 1,
+     usage_lost("Bad file descriptor"), exactly("old"), exactly("old"), exactly("old"),
+     {.args = {"-h"}, .shown = Shown::nothing}},
     {"an argument", kExample, {}, Output::captured, false, 2, kArgumentsRefused, kAbsent, kAbsent, kAbsent,
      {.args = {"my.txt"}, .shown = Shown::nothing}},
     {"-h and another argument, with earlier files", kExample, earlier_files(), Output::captured, false, 2,

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "tests/support/files.h"
 #include "tests/support/gbk.h"
@@ -137,6 +141,147 @@ TEST(Load, AZeroByteEndsTheTextAndSaysWhere) {
             "annotate: the input file ./分词文件d.txt holds a zero byte at byte 1; the text was cut there "
             "(0 bytes kept)\n");
   EXPECT_THAT(first.out, StartsWith(trace_of_steps_1_2("", "")));
+}
+
+// --- what the bytes say of the encoding, seen from outside ------------------
+
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string s;
+  for (std::size_t i = 0; i < times; ++i) s += unit;
+  return s;
+}
+
+// `text` `times` times, three blanks after each.
+std::string each_then_three_blanks(std::string_view text, std::size_t times) {
+  return repeated(std::string(text) + "   ", times);
+}
+
+const std::string kPrefix = "annotate: the input file ./分词文件d.txt";
+const std::string kCut = kPrefix + " is longer than 1000 bytes; only its first 1000 bytes were read\n";
+const std::string kSeemsUtf8 =
+    kPrefix + " seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv -f UTF-8 -t GBK\n";
+std::string not_gbk(int byte, const std::string& hex) {
+  return kPrefix + " is not all GBK: byte " + std::to_string(byte) + " (" + hex +
+         ") begins no GBK character; the trace shows such bytes as U+FFFD\n";
+}
+
+// The example of the README (176 bytes in UTF-8, 152 in GBK) and what the run
+// writes for it, in UTF-8: the words of the annotated file are the input's
+// own bytes.
+const std::string kExample =
+    "我/rr   吃/v   了/ule   一个/mq   苹果/n   。/wj   你/rr   去/v   买/v   一个/mq   苹果/n   ！/wt   "
+    "我/rr   吃/v   了/ule   一/m   个/q   苹果/n   ？/ww";
+const std::string kExampleAnnotated =
+    "我_ss00100400rr$吃_ss00200400v$了_ss00600400ule$一个_ss00400400mq$苹果_ss00300400n$。_ss00000000wj$"
+    "你_ss00100600rr$去_ss00200600v$买_ss00200601v$一个_ss00400600mq$苹果_ss00300600n$！_ss00000000wt$"
+    "我_ss00100500rr$吃_ss00200500v$了_ss00600500ule$一_ss00400500m$个_ss00400500q$苹果_ss00300500n$"
+    "？_ss00000000ww$";
+// A library sentence of two tokens (17 bytes with its three blanks in UTF-8,
+// 15 in GBK) and its annotation.
+const std::string kBook = "书/n   。/wj";
+const std::string kBookAnnotated = "书_ss20300400n$。_ss00000000wj$";
+
+struct EncodingCase {
+  const char* what;
+  std::string input;  // the file's bytes
+  std::string err;
+  std::string annotated;  // the output files' bytes, as the run wrote them before it said any of these lines
+  std::string parameters;
+  friend void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class EncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingTest, IsSaidOnceAndChangesNoOutputByte) {
+  const EncodingCase& c = GetParam();
+  const ProgramRun run = run_program(c.input);
+  EXPECT_EQ(run.term_signal, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.annotated, c.annotated);
+  EXPECT_EQ(run.parameters, c.parameters);
+  EXPECT_EQ(run.response, "1");
+}
+
+const EncodingCase kEncodings[] = {
+    {"the example in UTF-8", kExample, kSeemsUtf8, kExampleAnnotated, "6,6,7,"},
+    // Five examples and six books take 5 * 179 + 6 * 17 = 997 bytes; after one
+    // more blank, 书 takes bytes 999 to 1001, and the cut keeps two of them.
+    {"UTF-8 with a character cut at byte 1000",
+     each_then_three_blanks(kExample, 5) + each_then_three_blanks(kBook, 6) + " 书/n", kCut + kSeemsUtf8,
+     repeated(kExampleAnnotated, 5) + repeated(kBookAnnotated, 6), repeated("6,6,7,", 5) + repeated("2,", 6)},
+    // Bytes 1 to 40 are "我/rr   吃/v   了/ule   一个/mq   苹果/n"; byte 41, a blank,
+    // becomes 0x81, a lead byte before the blank of byte 42.
+    {"GBK with the pair 0x81 0x20 at byte 41", gbk(kExample).substr(0, 40) + "\x81" + gbk(kExample).substr(41),
+     not_gbk(41, "0x81"), gbk(kExampleAnnotated), "6,6,7,"},
+    // Six examples, four books and nine blanks take 6 * 155 + 4 * 15 + 9 = 999
+    // bytes: 书 takes bytes 1000 and 1001, and the cut keeps its lead byte.
+    {"GBK cut inside a character at byte 1000",
+     each_then_three_blanks(gbk(kExample), 6) + each_then_three_blanks(gbk(kBook), 4) + std::string(9, ' ') +
+         gbk("书/n"),
+     kCut, repeated(gbk(kExampleAnnotated), 6) + repeated(gbk(kBookAnnotated), 4),
+     repeated("6,6,7,", 6) + repeated("2,", 4)},
+    // The same, with 0x81 and a blank at bytes 1000 and 1001: a pair of the
+    // file's own that is no character, which the cut only split.
+    {"GBK with the pair 0x81 0x20 at byte 1000, split by the cut",
+     each_then_three_blanks(gbk(kExample), 6) + each_then_three_blanks(gbk(kBook), 4) + std::string(9, ' ') +
+         "\x81 " + gbk("书/n"),
+     kCut + not_gbk(1000, "0x81"), repeated(gbk(kExampleAnnotated), 6) + repeated(gbk(kBookAnnotated), 4),
+     repeated("6,6,7,", 6) + repeated("2,", 4)},
+    {"the example in GBK", gbk(kExample), "", gbk(kExampleAnnotated), "6,6,7,"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, EncodingTest, ::testing::ValuesIn(kEncodings));
+
+// --- what the bytes say of the encoding, in memory --------------------------
+
+struct FindingCase {
+  const char* what;
+  std::string input;  // the file's bytes
+  bool seems_utf8;
+  std::optional<std::size_t> not_gbk_at;
+  friend void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class EncodingFindingTest : public ::testing::TestWithParam<FindingCase> {};
+
+TEST_P(EncodingFindingTest, ComesFromTheBytesRead) {
+  const FindingCase& c = GetParam();
+  const LoadedText loaded = load_text(input_of_bytes(to_text(c.input)));
+  EXPECT_EQ(loaded.encoding.seems_utf8, c.seems_utf8);
+  EXPECT_EQ(loaded.encoding.not_gbk_at, c.not_gbk_at);
+}
+
+const FindingCase kFindings[] = {
+    {"ASCII", tokens(1000), false, std::nullopt},
+    {"GBK", gbk(kExample), false, std::nullopt},
+    // As GBK, E4 B9 is a character and A6 2F is none: 2F is no second byte.
+    {"UTF-8", "书/n", true, 2},
+    {"UTF-8 before a zero byte", std::string("书/n\0\xFF", 6), true, 2},
+    {"UTF-8 ended inside a character by the file itself", "书/n\xE4\xB9", false, 2},
+    {"UTF-8: two of three bytes before the cut", "书/n" + std::string(993, ' ') + "书", true, 2},
+    {"UTF-8: one of three bytes before the cut", "书/n" + std::string(994, ' ') + "书", true, 2},
+    // Only the lead byte of a character that the cut split is beyond ASCII.
+    // As GBK, E4 B9 is a character; A6, after the cut, lies past the text.
+    {"ASCII, then UTF-8 cut: no whole character", std::string(998, ' ') + "书", false, std::nullopt},
+    {"a lead byte at byte 1000, its second byte at 1001", tokens(999) + "\xCE\xD2", false, std::nullopt},
+    {"the same, more bytes after it", tokens(999) + "\xCE\xD2" + "ab/n", false, std::nullopt},
+    {"a lead byte at byte 1000, a blank at 1001", tokens(999) + "\x81 ", false, 999},
+    {"a lead byte at byte 1000, a zero byte at 1001", tokens(999) + std::string("\xCE\0", 2), false, 999},
+    {"a lead byte at byte 1000, the file's last", tokens(999) + "\xCE", false, 999},
+    {"a byte that is no GBK at byte 1001, past the cut", tokens(1000) + "\xFF", false, std::nullopt},
+    {"a lead byte before a zero byte", std::string("ab\xCE\0cd", 6), false, 2},
+    {"UTF-8 ended inside a character by a zero byte, in a longer file",
+     "书/n\xE4\xB9" + std::string(1, '\0') + std::string(1000, ' '), false, 2},
+    {"a zero byte at byte 1000 after a lead byte", tokens(998) + std::string("\xCE\0", 2), false, 998},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, EncodingFindingTest, ::testing::ValuesIn(kFindings));
+
+TEST(Load, AnUnreadableInputSaysNothingOfItsEncoding) {
+  InputFile input;
+  input.error = ENOENT;
+  const LoadedText loaded = load_text(input);
+  EXPECT_FALSE(loaded.encoding.seems_utf8);
+  EXPECT_EQ(loaded.encoding.not_gbk_at, std::nullopt);
 }
 
 TEST(Load, TextsArePrintedAsThemselves) {

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/gbk.h"
 #include "tests/support/text_case.h"
 
 namespace annotate::platform {
@@ -146,6 +148,55 @@ TEST(Console, ShowsEveryByteAndPairAsTheConverterDoes) {
       const std::string gbk{l, static_cast<char>(trail), 'a'};
       ASSERT_EQ(shown(gbk), converted_in_one_run(gbk)) << "pair " << lead << " " << trail;
     }
+  }
+}
+
+// --- the first byte that is no GBK ------------------------------------------
+
+struct NotGbkCase {
+  const char* what;
+  std::string gbk;
+  std::optional<std::size_t> expected;
+  friend void PrintTo(const NotGbkCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class FirstByteNotGbkTest : public ::testing::TestWithParam<NotGbkCase> {};
+
+TEST_P(FirstByteNotGbkTest, IsTheFirstByteShownAsNotUnderstood) {
+  const NotGbkCase& c = GetParam();
+  EXPECT_EQ(first_byte_not_gbk(as_bytes(c.gbk)), c.expected) << c.what;
+}
+
+const NotGbkCase kNotGbk[] = {
+    {"the empty text", "", std::nullopt},
+    {"ASCII", "a/n b/v$7$\r\n", std::nullopt},
+    {"NUL is ASCII", std::string("a\0b", 3), std::nullopt},
+    {"two-byte characters", "\xCE\xD2/rr$\xC6\xBB\xB9\xFB/n", std::nullopt},
+    {"the two-byte blank", "\xA1\xA1", std::nullopt},
+    {"the lowest pair, 0x81 0x40", "\x81\x40", std::nullopt},
+    {"the one-byte euro sign of code page 936", "\x80", std::nullopt},
+    {"a byte that starts no character", "a\xFF" "b", 1},
+    {"two of them: the first", "\xFF\xFF", 0},
+    {"a lead byte before a blank", "\x81 b", 0},
+    {"a lead byte before DEL", "\x81\x7F", 0},
+    {"a lead byte before 0xFF", "\x81\xFF", 0},
+    {"a pair that is no character after one that is", "\xCE\xD2\x81 ", 2},
+    {"the last character cut", "\xCE\xD2\xCE", 2},
+    {"nothing but a lead byte", "\xCE", 0},
+    {"after eight ASCII bytes", "abcdefgh\xFF", 8},
+    {"after seventeen ASCII bytes", "abcdefghijklmnopq\xFF", 17},
+    {"after a long run, a lead byte cut", "abcdefghijklmnop\xCE", 16},
+    {"the first of two places", "a\x81 \xFF", 1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FirstByteNotGbkTest, ::testing::ValuesIn(kNotGbk));
+
+TEST(Console, NamesTheByteWhereTheConverterFirstStopsInRandomGbk) {
+  std::mt19937 rng(20260101);
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t chunks = round % 100 == 0 ? 2000 : std::uniform_int_distribution<std::size_t>(0, 40)(rng);
+    const std::string gbk = random_gbkish(rng, chunks);
+    ASSERT_EQ(first_byte_not_gbk(as_bytes(gbk)), test_support::first_stop_as_gbk(gbk))
+        << "round " << round << ", " << gbk.size() << " bytes";
   }
 }
 
@@ -334,6 +385,39 @@ TEST(Console, GivingUpIsSaidOnceWithItsReasonAndDropsTheTrace) {
             "goes on without it\n");
   EXPECT_EQ(written, "") << "nothing held back is written after giving up";
 }
+
+// What write_standard_output gives, and what reaches standard output, when
+// it is `output` opened with `flags`.
+struct WriteCase {
+  const char* what;
+  const char* output;  // a path; none: a file of the test's own
+  int flags;
+  int error;
+  bool written;  // whether every byte reached the file
+};
+
+class WriteStandardOutputTest : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteStandardOutputTest, WritesEveryByteOrSaysWhyNot) {
+  const WriteCase& c = GetParam();
+  if (c.output != nullptr && ::access(c.output, W_OK) != 0) GTEST_SKIP() << "no " << c.output << " here";
+  test_support::TempDir dir;
+  const auto path = dir / "stdout";
+  test_support::write_file(path, "");
+  const std::string bytes(100000, 'a');  // more than a pipe or a first write may take
+  int error = -1;
+  standard_error_with_output(c.output != nullptr ? c.output : path.c_str(), c.flags,
+                             [&] { error = write_standard_output(bytes); });
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(test_support::read_file(path), c.written ? bytes : "");
+}
+
+const WriteCase kWrites[] = {
+    {"a file", nullptr, O_WRONLY, 0, true},
+    {"a disk with no room", "/dev/full", O_WRONLY, ENOSPC, false},
+    {"a stream open only for reading", nullptr, O_RDONLY, EBADF, false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, WriteStandardOutputTest, ::testing::ValuesIn(kWrites));
 
 }  // namespace
 }  // namespace annotate::platform

@@ -1,6 +1,8 @@
 // GBK bytes for tests written in UTF-8 source.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +11,11 @@ namespace annotate::test_support {
 // The GBK bytes of a UTF-8 text (converted with iconv); throws when a
 // character has no GBK form.
 std::string gbk(std::string_view utf8);
+
+// Where the C library's converter, converting `gbk` from GBK in one run,
+// first stops (a byte that starts no character, or a character cut by the
+// end of the text); none when it converts all of it. Throws when there is no
+// converter.
+std::optional<std::size_t> first_stop_as_gbk(std::string_view gbk);
 
 }  // namespace annotate::test_support
