@@ -371,11 +371,41 @@ void Console::give_up(int error) {
                  "); the run goes on without it");
 }
 
+namespace {
+
+// How many bytes from the start of `text` are ASCII bytes and pairs that the
+// table gives a character: what the console stores straight from the table,
+// never as U+FFFD.
+std::size_t table_characters(TextView text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const Byte byte = text[at];
+    if (byte < 0x80) {
+      ++at;
+      continue;
+    }
+    if (kSingles[byte - 0x80] != gbk::kEntryLead || text.size() - at < 2 ||
+        !is_character(kPairs[byte - 0x80][text[at + 1]])) {
+      break;
+    }
+    at += 2;
+  }
+  return at;
+}
+
+}  // namespace
+
 std::optional<std::size_t> first_byte_not_gbk(TextView gbk) {
+  // What the table shows at once is passed over; the console shows the rest
+  // (GBK has no state: from any character on it shows the same), and where
+  // it first shows U+FFFD is the answer.
+  const std::size_t passed = table_characters(gbk);
+  if (passed == gbk.size()) return std::nullopt;
   std::optional<std::size_t> first;
   std::string shown;
-  GbkReading::shared().show(gbk, shown, &first);
-  return first;
+  GbkReading::shared().show(gbk.subspan(passed), shown, &first);
+  if (!first) return std::nullopt;
+  return passed + *first;
 }
 
 ClosedStreams hold_standard_streams() {
