@@ -17,6 +17,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "driver/command.h"
 #include "tests/support/files.h"
@@ -106,6 +107,7 @@ struct CommandRun {
   std::string err;        // standard error
   std::size_t made = 0;   // the allocations the command made
   bool refused = false;   // whether an allocation was refused
+  std::vector<std::string> temporary = {};  // the temporary files left in its directory
 };
 
 // What the child hands back of its allocations.
@@ -174,6 +176,9 @@ CommandRun run_failing_from(std::size_t first_failing) {
   }
   if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) run.term_signal = WTERMSIG(wait_status);
+  for (const auto& [name, entry] : test_support::entries_of(dir.path())) {
+    if (name.ends_with(".tmp")) run.temporary.push_back(name);
+  }
   return run;
 }
 
@@ -205,6 +210,7 @@ TEST(OutOfMemory, MemoryRunningOutAtAnyAllocationStopsTheRunWithOneLineAndStatus
     }
     EXPECT_EQ(run.status, 1) << "allocation " << first_failing;
     EXPECT_EQ(run.err, kOutOfMemory) << "allocation " << first_failing;
+    EXPECT_TRUE(run.temporary.empty()) << "allocation " << first_failing << " left " << run.temporary.front();
   }
   EXPECT_GT(first_failing, 0u) << "no run had an allocation refused";
   EXPECT_LT(first_failing, kMost);
