@@ -57,7 +57,7 @@ TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit) {
     // only such byte is the one the cut left (which may as well be the lead
     // of a GBK character) is not taken for UTF-8.
     const auto leads = std::count_if(str1.begin(), str1.end(), [](Byte b) { return b >= 0xC0; });
-    const bool split = !is_utf8(str1, false);
+    const bool split = cut_at_limit && !is_utf8(str1, false);
     encoding.seems_utf8 = leads > (split ? 1 : 0);
   }
   // With the byte after the cut, a character the cut split is whole again;

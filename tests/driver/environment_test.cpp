@@ -221,22 +221,21 @@ void expect_kept(const EnvironmentCase& c, const ProgramRun& run) {
   }
 }
 
-void expect_mode(const ProgramRun& run, fs::perms mode) {
+// Every output file the run leaves, with its name.
+template <class Check>
+void each_output(const ProgramRun& run, Check check) {
   for (const std::string_view name : kOutputNames) {
     const auto it = run.left.find(std::string(name));
-    if (it != run.left.end()) {
-      EXPECT_EQ(it->second.mode, mode) << name;
-    }
+    if (it != run.left.end()) check(name, it->second);
   }
 }
 
+void expect_mode(const ProgramRun& run, fs::perms mode) {
+  each_output(run, [&](std::string_view name, const test_support::Entry& e) { EXPECT_EQ(e.mode, mode) << name; });
+}
+
 void expect_group(const ProgramRun& run, unsigned group) {
-  for (const std::string_view name : kOutputNames) {
-    const auto it = run.left.find(std::string(name));
-    if (it != run.left.end()) {
-      EXPECT_EQ(it->second.group, group) << name;
-    }
-  }
+  each_output(run, [&](std::string_view name, const test_support::Entry& e) { EXPECT_EQ(e.group, group) << name; });
 }
 
 // Whether `name` is that of a temporary file of `output`:

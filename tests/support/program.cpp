@@ -99,13 +99,20 @@ unsigned group_of_user(unsigned uid) {
 
 namespace {
 
+// Waits for the next stop or the end of `pid`; false when there is none to
+// wait for.
+bool wait_for(pid_t pid, int& status) {
+  for (;;) {
+    const pid_t got = ::waitpid(pid, &status, 0);
+    if (got == pid) return true;
+    if (got < 0 && errno != EINTR) return false;
+  }
+}
+
 // How a child that tried something ended: 0 when it worked.
 int child_status(pid_t pid) {
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return wait_for(pid, status) && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -119,7 +126,7 @@ bool tracing_works() {
     ::_exit(0);
   }
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
+  if (!wait_for(pid, status) || !WIFSTOPPED(status)) {
     ::kill(pid, SIGKILL);
     child_status(pid);
     return false;
@@ -236,8 +243,7 @@ void stop(pid_t pid) {
   int status = 0;
   if (::waitpid(pid, &status, WNOHANG) == pid) return;
   ::kill(pid, SIGKILL);
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  wait_for(pid, status);
 }
 
 // The writers of the prepared FIFOs that have one, stopped when it goes.
@@ -355,8 +361,7 @@ Launch launch_of(const fs::path& drive, const RunOptions& options) {
   launch.args = options.args;
   launch.as_other = options.uid.has_value();
   launch.uid = options.uid.value_or(0);
-  const passwd* user = launch.as_other ? ::getpwuid(launch.uid) : nullptr;
-  launch.gid = user != nullptr ? user->pw_gid : static_cast<gid_t>(launch.uid);
+  launch.gid = launch.as_other ? static_cast<gid_t>(group_of_user(launch.uid)) : 0;
   if (options.file_size_limit) launch.file_size_limit = static_cast<rlim_t>(*options.file_size_limit);
   if (options.umask) launch.umask = static_cast<mode_t>(*options.umask);
   launch.ignored_signals = options.ignored_signals;
@@ -377,9 +382,7 @@ void become_first_of_pid_namespace() {
     return;
   }
   int status = 0;
-  while (::waitpid(first, &status, 0) < 0) {
-    if (errno != EINTR) ::_exit(126);
-  }
+  if (!wait_for(first, status)) ::_exit(126);
   if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
   ::signal(WTERMSIG(status), SIG_DFL);
   ::kill(::getpid(), WTERMSIG(status));
@@ -482,16 +485,6 @@ void wait_all(std::vector<Child>& children, int seconds) {
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].revents != 0) drain(*ends[i].first, *ends[i].second);
     }
-  }
-}
-
-// Waits for the next stop or the end of `pid`; false when there is none to
-// wait for.
-bool wait_for(pid_t pid, int& status) {
-  for (;;) {
-    const pid_t got = ::waitpid(pid, &status, 0);
-    if (got == pid) return true;
-    if (got < 0 && errno != EINTR) return false;
   }
 }
 
