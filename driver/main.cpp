@@ -16,8 +16,9 @@ int main(int argc, char** argv) {
   // Nor a file over the size the process may write (`ulimit -f`): that write
   // fails ("File too large"), the earlier file stays, and the run goes on.
   std::signal(SIGXFSZ, SIG_IGN);
-  // Ctrl-C, a hangup or a kill while an output file is written removes its
-  // temporary file before the run ends.
+  // A signal that ends the run while an output file is written (Ctrl-C,
+  // Ctrl-\, a hangup, a kill, a timer, a crash) removes its temporary file
+  // before the run ends.
   annotate::platform::remove_temporary_file_on_ending_signals();
   return annotate::run_command(std::span<const char* const>(argv + 1, argv + argc));
 }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -22,7 +23,8 @@ namespace {
 
 int system_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-constexpr FileCalls kSystemCalls{system_open, ::write, ::close, ::rename, ::fchown};
+constexpr FileCalls kSystemCalls{system_open,  ::write,        ::close,         ::rename,   ::fchown,
+                                 ::lgetxattr, ::fsetxattr, ::fremovexattr, ::getrandom};
 
 }  // namespace
 
@@ -78,8 +80,14 @@ bool File::open_in_place(const std::string& path) {
   return false;
 }
 
-bool File::set_group(gid_t group) {
-  return fd_ >= 0 && calls_->chown(fd_, static_cast<uid_t>(-1), group) == 0;
+bool File::set_owner(uid_t owner, gid_t group) { return fd_ >= 0 && calls_->chown(fd_, owner, group) == 0; }
+
+bool File::set_attribute(const char* name, TextView value) {
+  return fd_ >= 0 && calls_->set_attribute(fd_, name, value.data(), value.size(), 0) == 0;
+}
+
+bool File::remove_attribute(const char* name) {
+  return fd_ >= 0 && (calls_->remove_attribute(fd_, name) == 0 || errno == ENODATA || errno == ENOTSUP);
 }
 
 bool File::set_mode(mode_t mode) {
@@ -133,6 +141,7 @@ struct AtName {
   enum Kind { kNothing, kRegular, kLink, kDirectory, kOther };
   Kind kind = kNothing;
   mode_t mode = 0;
+  uid_t owner = 0;
   gid_t group = 0;
   nlink_t links = 0;
   int error = 0;  // why the name could not be looked at; 0 when it could
@@ -146,6 +155,7 @@ AtName look_at(const std::string& path) {
     return at;
   }
   at.mode = st.st_mode;
+  at.owner = st.st_uid;
   at.group = st.st_gid;
   at.links = st.st_nlink;
   if (S_ISREG(st.st_mode)) {
@@ -173,14 +183,49 @@ int refusal(const std::string& path, const AtName& at) {
   }
 }
 
-// The signals that end a run from outside: the terminal's interrupt and
-// hangup, and a plain kill.
-constexpr std::array kEndingSignals{SIGINT, SIGTERM, SIGHUP};
+// The directory the last name of `path` stands in.
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
 
-sigset_t ending_signals() {
-  sigset_t set;
-  ::sigemptyset(&set);
-  for (const int signal : kEndingSignals) ::sigaddset(&set, signal);
+// Whether a rename over what stands at `path` is sure to be refused: in a
+// sticky directory only the owner of the entry, the owner of the directory
+// and the superuser may replace it.
+bool rename_sure_to_be_refused(const std::string& path, const AtName& at) {
+  if (at.kind != AtName::kRegular && at.kind != AtName::kLink) return false;
+  const uid_t user = ::geteuid();
+  if (user == 0 || at.owner == user) return false;
+  struct stat directory {};
+  return ::stat(directory_of(path).c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) != 0 &&
+         directory.st_uid != user;
+}
+
+// The signals whose default action ends the process and that a process may
+// catch: the terminal's interrupt, quit and hangup, a plain kill, the
+// user's own, the timers, the CPU time limit, I/O and power, and those of a
+// crash; with them the real-time signals (for_each_ending_signal). SIGPIPE
+// and SIGXFSZ are not among them: the program ignores them, so that a
+// failed write is said and the run goes on.
+constexpr std::array kEndingSignals{SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,
+                                    SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,   SIGSTKFLT,
+                                    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+
+template <class Each>
+void for_each_ending_signal(Each each) {
+  for (const int signal : kEndingSignals) each(signal);
+  // The real-time signals the C library leaves to programs.
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
+
+const sigset_t& ending_signals() {
+  static const sigset_t set = [] {
+    sigset_t signals;
+    ::sigemptyset(&signals);
+    for_each_ending_signal([&](int signal) { ::sigaddset(&signals, signal); });
+    return signals;
+  }();
   return set;
 }
 
@@ -194,10 +239,7 @@ static_assert(std::atomic<const char*>::is_always_lock_free, "read by a signal h
 // the file is made, or once the handler knows it, never in between.
 class EndingSignalsHeld {
  public:
-  EndingSignalsHeld() {
-    const sigset_t set = ending_signals();
-    held_ = ::pthread_sigmask(SIG_BLOCK, &set, &before_) == 0;
-  }
+  EndingSignalsHeld() { held_ = ::pthread_sigmask(SIG_BLOCK, &ending_signals(), &before_) == 0; }
   EndingSignalsHeld(const EndingSignalsHeld&) = delete;
   EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
   ~EndingSignalsHeld() {
@@ -210,8 +252,8 @@ class EndingSignalsHeld {
 };
 
 // The handler of the ending signals: removes the temporary file in flight
-// and ends the process by the signal, as its default action would have.
-// Only calls that are safe in a signal handler.
+// and ends the process by the signal, as its default action would have (a
+// core included). Only calls that are safe in a signal handler.
 void end_by_signal(int signal) {
   if (const char* name = g_in_flight.load()) ::unlink(name);
   ::signal(signal, SIG_DFL);
@@ -226,20 +268,21 @@ void end_by_signal(int signal) {
   ::_exit(128 + signal);
 }
 
-// A number of 64 bits for a temporary file's name, another at every call:
-// the process's random seed, taken once from the system, stepped and mixed
-// (splitmix64; the steps and the mixing wrap by design). Processes that
-// share a PID (in separate PID namespaces over one directory) still try
-// different names.
-std::uint64_t temporary_name_number() {
+// A number of 64 bits for a temporary file's name, drawn afresh from the
+// system's random source at every call, so that no name tells another.
+// Where the system gives none, a number of the process's own stands in:
+// a seed of the clock, the process and an address, stepped and mixed at
+// every call (splitmix64; the steps and the mixing wrap by design), so
+// that processes which share a PID (in separate PID namespaces over one
+// directory) still try different names.
+std::uint64_t temporary_name_number(const FileCalls& calls) {
+  std::uint64_t number = 0;
+  if (calls.random(&number, sizeof number, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof number)) return number;
   static std::uint64_t state = [] {
-    std::uint64_t seed = 0;
-    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed)) return seed;
-    // No random bytes to be had: the clock and the process stand in.
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return (static_cast<std::uint64_t>(now.tv_sec) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-           (static_cast<std::uint64_t>(::getpid()) << 20) ^ reinterpret_cast<std::uintptr_t>(&seed);
+    std::uint64_t seed = (static_cast<std::uint64_t>(now.tv_sec) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec);
+    return seed ^ (static_cast<std::uint64_t>(::getpid()) << 20) ^ reinterpret_cast<std::uintptr_t>(&seed);
   }();
   state += 0x9E3779B97F4A7C15ULL;
   std::uint64_t z = state;
@@ -249,10 +292,10 @@ std::uint64_t temporary_name_number() {
 }
 
 // The name of a temporary file beside `path`: "PATH.PID.NUMBER.tmp", NUMBER
-// 16 hexadecimal digits, another at every call.
-std::string temporary_name(const std::string& path) {
+// 16 hexadecimal digits, drawn afresh at every call.
+std::string temporary_name(const std::string& path, const FileCalls& calls) {
   char digits[16];
-  const std::uint64_t number = temporary_name_number();
+  const std::uint64_t number = temporary_name_number(calls);
   for (std::size_t i = 0; i < sizeof digits; ++i) {
     digits[i] = "0123456789abcdef"[(number >> (4 * (sizeof digits - 1 - i))) & 0xF];
   }
@@ -291,7 +334,7 @@ class TemporaryFile {
 
 int TemporaryFile::create_beside(const std::string& path, mode_t mode) {
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    std::string name = temporary_name(path);
+    std::string name = temporary_name(path, calls_);
     {
       const EndingSignalsHeld held;
       if (file_.create_new(name, mode)) {
@@ -322,27 +365,127 @@ void TemporaryFile::remove() {
   g_in_flight.store(nullptr);
 }
 
+// The extended attribute that holds a file's access ACL, in the system's
+// form: a version of 4 bytes, then entries of 8 bytes each, a tag of 2
+// bytes, permissions of 2 and an id of 4, little-endian.
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr std::size_t kAclHead = 4;
+constexpr std::size_t kAclEntry = 8;
+constexpr unsigned kAclGroupObject = 0x04;  // the file's group
+constexpr unsigned kAclMask = 0x10;         // what the group and named entries may have at most
+constexpr unsigned kAclOther = 0x20;
+
+// The access ACL of the regular file a new file replaces.
+struct EarlierAcl {
+  enum Kind { kNone, kSome, kUnreadable };
+  Kind kind = kNone;
+  Text value;
+};
+
+// Reads the access ACL of the file at `path`, not following a link.
+EarlierAcl read_acl(const std::string& path, const FileCalls& calls) {
+  EarlierAcl acl;
+  // Room for 63 entries at once; a larger ACL is asked for its size first.
+  acl.value.resize(kAclHead + 63 * kAclEntry);
+  ssize_t got = calls.get_attribute(path.c_str(), kAccessAcl, acl.value.data(), acl.value.size());
+  if (got < 0 && errno == ERANGE) {
+    const ssize_t size = calls.get_attribute(path.c_str(), kAccessAcl, nullptr, 0);
+    if (size > 0) {
+      acl.value.resize(static_cast<std::size_t>(size));
+      got = calls.get_attribute(path.c_str(), kAccessAcl, acl.value.data(), acl.value.size());
+    }
+  }
+  if (got >= 0) {
+    acl.kind = EarlierAcl::kSome;
+    acl.value.resize(static_cast<std::size_t>(got));
+  } else {
+    // None, or none this file system keeps.
+    acl.kind = errno == ENODATA || errno == ENOTSUP ? EarlierAcl::kNone : EarlierAcl::kUnreadable;
+    acl.value.clear();
+  }
+  return acl;
+}
+
+// `acl` with the permissions of the file's group (as its mask leaves them)
+// and of others both cut to what both had; none when it is not of the
+// system's form.
+std::optional<Text> acl_group_cut_to_others(TextView acl) {
+  if (acl.size() < kAclHead || (acl.size() - kAclHead) % kAclEntry != 0) return std::nullopt;
+  const auto tag_at = [&](std::size_t at) { return unsigned{acl[at]} | unsigned{acl[at + 1]} << 8; };
+  unsigned group = 0;
+  unsigned mask = 07;
+  unsigned other = 0;
+  int found = 0;
+  for (std::size_t at = kAclHead; at < acl.size(); at += kAclEntry) {
+    const unsigned permissions = acl[at + 2] & 07u;
+    switch (tag_at(at)) {
+      case kAclGroupObject: group = permissions; ++found; break;
+      case kAclMask: mask = permissions; break;
+      case kAclOther: other = permissions; ++found; break;
+      default: break;
+    }
+  }
+  if (found != 2) return std::nullopt;
+  const Byte both = static_cast<Byte>(group & mask & other);
+  Text cut(acl.begin(), acl.end());
+  for (std::size_t at = kAclHead; at < cut.size(); at += kAclEntry) {
+    const unsigned tag = tag_at(at);
+    if (tag == kAclGroupObject || tag == kAclOther) {
+      cut[at + 2] = both;
+      cut[at + 3] = 0;
+    }
+  }
+  return cut;
+}
+
 // The permissions a temporary file is created with: none that the regular
 // file it replaces lacks, and none for other users before it has that
-// file's group and mode; a file where nothing or a link stood gets those of
-// a new file.
+// file's access; a file where nothing or a link stood gets those of a new
+// file.
 mode_t creation_mode(const AtName& at) { return at.kind == AtName::kRegular ? at.mode & 0600 : 0644; }
 
-// `mode` with the group's permissions cut to those of others.
-mode_t group_cut_to_others(mode_t mode) { return (mode & ~mode_t{0070}) | (mode & ((mode & 0007) << 3)); }
+// `mode` with the group's and others' permissions both cut to what both
+// had: a group that the new file could not be given no longer shuts out
+// its members (who are now others), nor lets in the user's own group.
+mode_t group_cut_to_others(mode_t mode) {
+  const mode_t both = (mode >> 3) & mode & 07;
+  return (mode & ~mode_t{077}) | both << 3 | both;
+}
 
-// Gives the new file the group and the permission bits of the regular file
-// it replaces; where the user may not give it that group, the group gets no
-// permission that others lack. A file where nothing or a link stood keeps
-// the mode it was made with.
-bool take_access_of(File& file, const AtName& at) {
+// Gives the new file the owner of the file it replaces, where the user may
+// (the superuser may), and its group in the same call; else its group only.
+// False when the group cannot be given.
+bool take_owner_and_group_of(File& file, const AtName& at) {
+  constexpr auto kKept = static_cast<uid_t>(-1);
+  const uid_t owner = at.owner == ::geteuid() ? kKept : at.owner;
+  return file.set_owner(owner, at.group) || (owner != kKept && file.set_owner(kKept, at.group));
+}
+
+// Gives the new file the access of the regular file it replaces: its owner
+// and group, then its access ACL, every entry as it was (the ACL gives the
+// file its permission bits), or no ACL where it had none (a default ACL of
+// the directory gives a new file one), then its permission bits (no set-id
+// or sticky bit). Where the group cannot be given, the group's and others'
+// permissions are cut to what both had; where the ACL cannot be carried
+// over, the group and others get none. A file where nothing or a link stood
+// keeps the access it was made with.
+bool take_access_of(File& file, const AtName& at, const EarlierAcl& acl) {
   if (at.kind != AtName::kRegular) return true;
-  return file.set_mode(file.set_group(at.group) ? at.mode : group_cut_to_others(at.mode));
+  const bool grouped = take_owner_and_group_of(file, at);
+  const mode_t mode = grouped ? at.mode : group_cut_to_others(at.mode);
+  bool carried = false;
+  if (acl.kind == EarlierAcl::kSome) {
+    const std::optional<Text> value = grouped ? acl.value : acl_group_cut_to_others(acl.value);
+    if (value && file.set_attribute(kAccessAcl, *value)) return true;
+  } else {
+    carried = file.remove_attribute(kAccessAcl) && acl.kind == EarlierAcl::kNone;
+  }
+  return file.set_mode(carried ? mode : mode & 0700);
 }
 
 // Gives the new file its access, writes `content` and closes it.
-bool fill(File& file, const AtName& at, TextView content) {
-  bool ok = take_access_of(file, at) && file.write(content);
+bool fill(File& file, const AtName& at, const EarlierAcl& acl, TextView content) {
+  bool ok = take_access_of(file, at, acl) && file.write(content);
   return file.close() && ok;
 }
 
@@ -352,7 +495,13 @@ bool rewritable_in_place(const AtName& at) { return at.kind == AtName::kRegular 
 
 int rewrite_in_place(const std::string& path, TextView content, const FileCalls& calls) {
   File file(calls);
-  bool ok = file.open_in_place(path) && file.write(content);
+  bool ok = false;
+  {
+    // A signal that ends the run waits until the emptied file is whole
+    // again.
+    const EndingSignalsHeld held;
+    ok = file.open_in_place(path) && file.write(content);
+  }
   ok = file.close() && ok;
   return ok ? 0 : file.error();
 }
@@ -362,18 +511,24 @@ int rewrite_in_place(const std::string& path, TextView content, const FileCalls&
 WriteResult write_whole_file(const std::string& path, TextView content, const FileCalls& calls) {
   const AtName at = look_at(path);
   if (const int refused = refusal(path, at)) return {refused};
+  if (rename_sure_to_be_refused(path, at)) {
+    // This user may write the file, not replace it: no temporary file is
+    // made for a rename that cannot be.
+    return {rewritable_in_place(at) ? rewrite_in_place(path, content, calls) : EPERM};
+  }
+  const EarlierAcl acl = at.kind == AtName::kRegular ? read_acl(path, calls) : EarlierAcl{};
   TemporaryFile temporary(calls);
   if (const int error = temporary.create_beside(path, creation_mode(at))) {
     // The directory may not be written.
     if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
     return {error, true};
   }
-  if (!fill(temporary.file(), at, content)) return {temporary.file().error()};
+  if (!fill(temporary.file(), at, acl, content)) return {temporary.file().error()};
   const int error = temporary.rename_over(path);
   if (error == 0) return {};
   temporary.remove();
-  // Another user's file in a sticky directory: this user may write it, not
-  // replace it.
+  // A rename refused all the same (by a rule of the file system not
+  // foreseen): this user may write the file, not replace it.
   if (error == EPERM && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
   return {error};
 }
@@ -382,11 +537,17 @@ void remove_temporary_file_on_ending_signals() {
   struct sigaction action {};
   action.sa_handler = end_by_signal;
   action.sa_mask = ending_signals();
-  for (const int signal : kEndingSignals) {
+  // One call a signal puts the handler in and says what stood before; a
+  // signal that was ignored is given back its SIG_IGN at once. The signals
+  // are held meanwhile, so that none comes to the handler in between: one
+  // that was ignored is dropped when SIG_IGN is given back.
+  const EndingSignalsHeld held;
+  for_each_ending_signal([&](int signal) {
     struct sigaction before {};
-    if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-    ::sigaction(signal, &action, nullptr);
-  }
+    if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
+      ::sigaction(signal, &before, nullptr);
+    }
+  });
 }
 
 std::string reason(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }

@@ -8,8 +8,9 @@
 // temporary file beside it, which takes the file's name once it is written
 // and closed. A reader of the name sees the earlier file or the new one,
 // never a part; a link at the name is replaced, never written through. The
-// temporary file never lets in a user the earlier file kept out, and a run
-// ended by SIGINT, SIGTERM or SIGHUP removes it before it ends.
+// temporary file never lets in a user the earlier file kept out, by its
+// permission bits, its group, its access ACL or its owner, and a run ended
+// by any signal that ends a process removes it before it ends.
 #pragma once
 
 #include <sys/types.h>
@@ -27,14 +28,22 @@ namespace annotate::platform {
 std::string drive_path(std::string_view name);
 
 // The calls to the system through which files are opened, written, closed,
-// renamed and given their group. The program uses the system's own; a test
-// may put in calls that fail, to see every failure handled.
+// renamed, given their owner and group and their access ACL (an extended
+// attribute), and through which temporary names take their random part. The
+// program uses the system's own; a test may put in calls that fail, to see
+// every failure handled.
 struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, std::size_t size);
   int (*close)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*chown)(int fd, uid_t owner, gid_t group);
+  // lgetxattr, fsetxattr and fremovexattr.
+  ssize_t (*get_attribute)(const char* path, const char* name, void* value, std::size_t size);
+  int (*set_attribute)(int fd, const char* name, const void* value, std::size_t size, int flags);
+  int (*remove_attribute)(int fd, const char* name);
+  // getrandom.
+  ssize_t (*random)(void* buffer, std::size_t size, unsigned flags);
 };
 
 // The system's own calls.
@@ -66,9 +75,15 @@ class File {
   // no link is followed and nothing blocks: a name that holds anything else
   // fails (kNotRegularFile, or EMLINK for a file of more links).
   bool open_in_place(const std::string& path);
-  // Gives the open file the group `group`; false when the user may not
-  // (which is no failure of the file: error() does not change).
-  bool set_group(gid_t group);
+  // Gives the open file the owner `owner` and the group `group` in one call
+  // (the owner -1: the owner stays); false when the user may not (which is
+  // no failure of the file: error() does not change).
+  bool set_owner(uid_t owner, gid_t group);
+  // Gives the open file the extended attribute `name` with `value`, or
+  // takes it away (an attribute it does not have is no failure); false when
+  // it cannot (no failure of the file either).
+  bool set_attribute(const char* name, TextView value);
+  bool remove_attribute(const char* name);
   // Gives the open file the permission bits of `mode` (no set-id or sticky
   // bit).
   bool set_mode(mode_t mode);
@@ -104,25 +119,34 @@ struct WriteResult {
 };
 
 // Writes `content` as the whole of the file at `path`, whatever stood there:
-// nothing, a regular file (whose group and permission bits the new file
-// takes), or a link (which is replaced, its target untouched). The bytes go
+// nothing, a regular file (whose access the new file takes: its permission
+// bits, its group, its access ACL and, where the user may give it, its
+// owner), or a link (which is replaced, its target untouched). The bytes go
 // to a temporary file made beside `path`, created with no permission the
-// earlier file lacks, given the earlier file's group where the user may set
-// it (else its group bits are cut to the bits of others) and its mode before
-// a byte is written, and renamed over `path` once written and closed; on any
-// failure the temporary file is removed and the earlier file stays as it
-// was. A directory, a FIFO, a socket or a device at `path` is not written
-// (EISDIR, kNotRegularFile), nor a regular file the user may not write
-// (EACCES). An earlier regular file of one link that the user may write is
-// rewritten in place where no temporary file can be made because the
-// directory may not be written, and where the rename over it is refused
-// (EPERM: another user's file in a sticky directory).
+// earlier file lacks and given the earlier file's access before a byte is
+// written, then renamed over `path` once written and closed; on any failure
+// the temporary file is removed and the earlier file stays as it was. Where
+// the group cannot be given, the group's and others' permissions both
+// become what both had; where the ACL cannot be carried over, the group and
+// others get none. A directory, a FIFO, a socket or a device at `path` is
+// not written (EISDIR, kNotRegularFile), nor a regular file the user may not
+// write (EACCES). An earlier regular file of one link that the user may
+// write is rewritten in place where no temporary file can be made because
+// the directory may not be written, where the rename over it is sure to be
+// refused (another user's file in a sticky directory that is not this
+// user's, for a user other than the superuser: then no temporary file is
+// made at all), and where the rename is refused all the same (EPERM). A
+// rewrite in place holds the ending signals from the file's emptying to its
+// last byte.
 WriteResult write_whole_file(const std::string& path, TextView content,
                              const FileCalls& calls = system_file_calls());
 
-// From here on, SIGINT, SIGTERM and SIGHUP remove the temporary file being
-// written (if any) and then end the process by that same signal, as they
-// would have ended it. A signal that is ignored stays ignored.
+// From here on, every signal whose default action ends the process (but
+// SIGKILL, which no process can catch, and SIGPIPE and SIGXFSZ, which the
+// program ignores) removes the temporary file being written (if any) and
+// then ends the process by that same signal, as it would have ended it,
+// with a core where its default action dumps one. A signal that is ignored
+// stays ignored.
 void remove_temporary_file_on_ending_signals();
 
 // The system's words for an error number ("No such file or directory",

@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -429,7 +435,7 @@ TEST_F(FileTest, AReplacedFileKeepsItsGroup) {
 // writer handled. Writes take at most four bytes a call, as a slow file
 // takes them.
 struct Failure {
-  enum Call { create, write, write_nothing, close, rename, chown };
+  enum Call { create, write, write_nothing, close, rename, chown, get_acl, set_acl, remove_acl, random };
   Call call;
   int error;      // what it fails with (write_nothing: it writes no byte)
   int works = 0;  // calls of its kind that go through first
@@ -451,8 +457,15 @@ std::vector<Created> g_created;
 // The calls made, in order, and the mode of the file at every write.
 std::vector<std::string> g_calls;
 std::vector<mode_t> g_modes_written;
-// The groups asked for.
+// The owners and groups asked for.
+std::vector<uid_t> g_owners;
 std::vector<gid_t> g_groups;
+// The access ACL of the file at every write (none: it has none).
+std::vector<std::optional<std::string>> g_acls_written;
+// The mode of the file when it is given an ACL.
+std::vector<mode_t> g_modes_at_acl;
+// What the random source gives, 8 bytes a call, while there is any.
+std::vector<std::string> g_random;
 // A signal raised by a call of one kind, once the call has done its work.
 struct Raise {
   Failure::Call call;
@@ -486,10 +499,19 @@ int planned_open(const char* path, int flags, mode_t mode) {
   return fd;
 }
 
+std::optional<std::string> acl_of_fd(int fd) {
+  std::string value(4096, '\0');
+  const ssize_t n = ::fgetxattr(fd, "system.posix_acl_access", value.data(), value.size());
+  if (n < 0) return std::nullopt;
+  value.resize(static_cast<std::size_t>(n));
+  return value;
+}
+
 ssize_t planned_write(int fd, const void* data, std::size_t size) {
   g_calls.emplace_back("write");
   struct stat st {};
   if (::fstat(fd, &st) == 0) g_modes_written.push_back(st.st_mode & 07777);
+  g_acls_written.push_back(acl_of_fd(fd));
   if (!g_watched.empty()) g_watched_bytes.push_back(read_file(g_watched));
   if (const Failure* f = planned(Failure::write)) {
     errno = f->error;
@@ -522,6 +544,7 @@ int planned_rename(const char* from, const char* to) {
 
 int planned_chown(int fd, uid_t owner, gid_t group) {
   g_calls.emplace_back("chown");
+  g_owners.push_back(owner);
   g_groups.push_back(group);
   if (const Failure* f = planned(Failure::chown)) {
     errno = f->error;
@@ -530,7 +553,49 @@ int planned_chown(int fd, uid_t owner, gid_t group) {
   return ::fchown(fd, owner, group);
 }
 
-constexpr FileCalls kPlanned{planned_open, planned_write, planned_close, planned_rename, planned_chown};
+ssize_t planned_get_attribute(const char* path, const char* name, void* value, std::size_t size) {
+  if (const Failure* f = planned(Failure::get_acl)) {
+    errno = f->error;
+    return -1;
+  }
+  return ::lgetxattr(path, name, value, size);
+}
+
+int planned_set_attribute(int fd, const char* name, const void* value, std::size_t size, int flags) {
+  g_calls.emplace_back("set acl");
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) g_modes_at_acl.push_back(st.st_mode & 07777);
+  if (const Failure* f = planned(Failure::set_acl)) {
+    errno = f->error;
+    return -1;
+  }
+  return ::fsetxattr(fd, name, value, size, flags);
+}
+
+int planned_remove_attribute(int fd, const char* name) {
+  g_calls.emplace_back("remove acl");
+  if (const Failure* f = planned(Failure::remove_acl)) {
+    errno = f->error;
+    return -1;
+  }
+  return ::fremovexattr(fd, name);
+}
+
+ssize_t planned_random(void* buffer, std::size_t size, unsigned flags) {
+  if (const Failure* f = planned(Failure::random)) {
+    errno = f->error;
+    return -1;
+  }
+  if (g_random.empty()) return ::getrandom(buffer, size, flags);
+  const std::string bytes = g_random.front();
+  g_random.erase(g_random.begin());
+  std::memcpy(buffer, bytes.data(), std::min(size, bytes.size()));
+  return static_cast<ssize_t>(std::min(size, bytes.size()));
+}
+
+constexpr FileCalls kPlanned{planned_open,          planned_write,         planned_close,
+                             planned_rename,        planned_chown,         planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random};
 
 class PlannedCalls : public FileTest {
  protected:
@@ -553,7 +618,11 @@ class PlannedCalls : public FileTest {
     g_created.clear();
     g_calls.clear();
     g_modes_written.clear();
+    g_owners.clear();
     g_groups.clear();
+    g_acls_written.clear();
+    g_modes_at_acl.clear();
+    g_random.clear();
     g_raise.reset();
   }
 };
@@ -737,14 +806,19 @@ TEST_F(PlannedCalls, TheGroupAndTheModeAreGivenBeforeAByteIsWritten) {
   const gid_t group = group_of(path("out.txt"));
   plan({});
   ASSERT_EQ(write_out("new content"), 0);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "chown", "write", "write", "write", "close", "rename"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "chown", "remove acl", "write", "write", "write", "close",
+                                               "rename"}))
+      << "no ACL but the one the earlier file had (none)";
   EXPECT_EQ(g_groups, std::vector<gid_t>{group});
   EXPECT_EQ(g_modes_written, (std::vector<mode_t>{0640, 0640, 0640}));
 }
 
-TEST_F(PlannedCalls, AGroupThatCannotBeGivenHasNoPermissionThatOthersLack) {
-  for (const auto& [earlier, want] : {std::pair<mode_t, mode_t>{0640, 0600}, {0660, 0600}, {0664, 0644},
-                                      {0674, 0644}, {0606, 0606}, {0666, 0666}, {0750, 0700}, {0604, 0604}}) {
+TEST_F(PlannedCalls, AGroupThatCannotBeGivenGivesTheGroupAndOthersWhatBothHad) {
+  // The members of the earlier group are others now, and the user's own
+  // group gets the group's permissions: neither gains.
+  for (const auto& [earlier, want] :
+       {std::pair<mode_t, mode_t>{0640, 0600}, {0660, 0600}, {0664, 0644}, {0674, 0644}, {0606, 0600}, {0666, 0666},
+        {0750, 0700}, {0604, 0600}, {0646, 0644}, {0677, 0677}, {0635, 0611}}) {
     write_file(dir_ / "out.txt", "old");
     ASSERT_EQ(::chmod(path("out.txt").c_str(), earlier), 0);
     forget();
@@ -789,13 +863,277 @@ TEST_F(PlannedCalls, WhereTheRenameIsRefusedAFileOfItsOwnIsRewrittenInPlace) {
   EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"}));
 }
 
+// The access ACL of an earlier file.
+
+using test_support::acl_of;
+using test_support::acl_value;
+using test_support::AclEntry;
+using test_support::set_acl;
+
+// An ACL that shuts the user 4002 out of a file others may read.
+const std::string kShutOut = acl_value({{AclEntry::user_obj, 6},
+                                        {AclEntry::user, 0, 4002},
+                                        {AclEntry::group_obj, 4},
+                                        {AclEntry::mask, 4},
+                                        {AclEntry::other, 4}});
+
+class AclTest : public PlannedCalls {
+ protected:
+  void SetUp() override {
+    if (!test_support::acls_work()) GTEST_SKIP() << "this file system keeps no ACLs";
+  }
+  // An earlier "out.txt" with the mode `mode` and the ACL `acl`, if any.
+  void earlier(mode_t mode, const std::optional<std::string>& acl) {
+    fs::remove(dir_ / "out.txt");
+    write_file(dir_ / "out.txt", "old");
+    ASSERT_EQ(::chmod(path("out.txt").c_str(), mode), 0);
+    if (acl) set_acl(dir_ / "out.txt", *acl);
+    forget();
+  }
+};
+
+TEST_F(AclTest, IsCarriedOverBeforeAByteIsWritten) {
+  earlier(0644, kShutOut);
+  ASSERT_EQ(write_out("new content"), 0);
+  EXPECT_EQ(acl_of(dir_ / "out.txt"), kShutOut) << "every entry as it was";
+  EXPECT_EQ(mode_of(path("out.txt")), 0644u);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  ASSERT_EQ(g_acls_written.size(), 3u);
+  for (const auto& acl : g_acls_written) EXPECT_EQ(acl, kShutOut) << "at every write";
+  for (const mode_t mode : g_modes_written) EXPECT_EQ(mode, 0644u) << "at every write";
+  EXPECT_EQ(g_modes_at_acl, std::vector<mode_t>{0600}) << "no one but the owner may open it before it has the ACL";
+}
+
+TEST_F(AclTest, OfAGroupThatCannotBeGivenGivesTheGroupAndOthersWhatBothHad) {
+  struct Case {
+    const char* what;
+    mode_t mode;  // the earlier file's: the owner's, the mask's and others' permissions
+    std::string earlier;
+    std::string want;
+    mode_t want_mode;
+  };
+  const Case cases[] = {
+      {"the group shut out, others may read, a named user may write", 0664,
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::user, 6, 4002},
+                  {AclEntry::group_obj, 0},
+                  {AclEntry::mask, 6},
+                  {AclEntry::other, 4}}),
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::user, 6, 4002},
+                  {AclEntry::group_obj, 0},
+                  {AclEntry::mask, 6},
+                  {AclEntry::other, 0}}),
+       0660},
+      {"a named user shut out, the group and others may read", 0644, kShutOut, kShutOut, 0644},
+      {"the group may write but the mask lets it read only, others may write", 0646,
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::group_obj, 6},
+                  {AclEntry::group, 4, 3000},
+                  {AclEntry::mask, 4},
+                  {AclEntry::other, 6}}),
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::group_obj, 4},
+                  {AclEntry::group, 4, 3000},
+                  {AclEntry::mask, 4},
+                  {AclEntry::other, 4}}),
+       0644},
+  };
+  for (const Case& c : cases) {
+    earlier(c.mode, c.earlier);
+    plan({{Failure::chown, EPERM}});
+    ASSERT_EQ(write_out("new content"), 0) << c.what;
+    EXPECT_EQ(acl_of(dir_ / "out.txt"), c.want) << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), c.want_mode) << c.what;
+    ASSERT_FALSE(g_acls_written.empty()) << c.what;
+    EXPECT_EQ(g_acls_written.front(), c.want) << c.what << ": before the first byte";
+  }
+}
+
+TEST_F(AclTest, ThatCannotBeCarriedOverLeavesTheGroupAndOthersNothing) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> acl;  // the earlier file's
+    Failure failure;
+  };
+  const Case cases[] = {
+      {"the ACL cannot be given", kShutOut, {Failure::set_acl, EOPNOTSUPP}},
+      {"the ACL cannot be read", kShutOut, {Failure::get_acl, EIO}},
+      {"a file of no ACL, whose new file's ACL cannot be taken away", std::nullopt, {Failure::remove_acl, EIO}},
+  };
+  for (const Case& c : cases) {
+    earlier(0644, c.acl);
+    plan({c.failure});
+    ASSERT_EQ(write_out("new content"), 0) << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), 0600u) << c.what;
+    ASSERT_FALSE(g_modes_written.empty()) << c.what;
+    EXPECT_EQ(g_modes_written.front(), 0600u) << c.what << ": before the first byte";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
+  }
+}
+
+TEST_F(AclTest, ADefaultAclOfTheDirectoryDoesNotReachAFileThatHadNone) {
+  // The directory gives its new files an ACL that lets the user 4002 write;
+  // the earlier file, of no ACL, kept that user out.
+  fs::create_directory(dir_ / "sub");
+  set_acl(dir_ / "sub",
+          acl_value({{AclEntry::user_obj, 7},
+                     {AclEntry::user, 6, 4002},
+                     {AclEntry::group_obj, 5},
+                     {AclEntry::mask, 7},
+                     {AclEntry::other, 5}}),
+          true);
+  write_file(dir_ / "sub" / "out.txt", "old");
+  // The earlier file, made there, had that ACL too; it is taken away.
+  ASSERT_EQ(::lremovexattr(path("sub/out.txt").c_str(), "system.posix_acl_access"), 0);
+  ASSERT_EQ(::chmod(path("sub/out.txt").c_str(), 0640), 0);
+  ASSERT_EQ(acl_of(dir_ / "sub" / "out.txt"), std::nullopt);
+  forget();
+  plan({});
+  ASSERT_EQ(write_whole_file(path("sub/out.txt"), as_bytes("new content"), kPlanned).error, 0);
+  EXPECT_EQ(acl_of(dir_ / "sub" / "out.txt"), std::nullopt);
+  EXPECT_EQ(mode_of(path("sub/out.txt")), 0640u);
+  for (const auto& acl : g_acls_written) EXPECT_EQ(acl, std::nullopt) << "at every write";
+}
+
+// The owner of an earlier file.
+
+uid_t owner_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+  return st.st_uid;
+}
+
+TEST_F(PlannedCalls, TheSuperuserGivesTheNewFileTheEarlierOwnerAndGroupInOneCall) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser may give a file another owner";
+  constexpr uid_t kOwner = 4003;
+  constexpr gid_t kGroup = 3000;
+  constexpr auto kKept = static_cast<uid_t>(-1);
+  write_file(dir_ / "out.txt", "old");
+  ASSERT_EQ(::chown(path("out.txt").c_str(), kOwner, kGroup), 0);
+  ASSERT_EQ(::chmod(path("out.txt").c_str(), 0640), 0);
+  plan({});
+  ASSERT_EQ(write_out("new content"), 0);
+  EXPECT_EQ(owner_of(path("out.txt")), kOwner);
+  EXPECT_EQ(group_of(path("out.txt")), kGroup);
+  EXPECT_EQ(mode_of(path("out.txt")), 0640u);
+  EXPECT_EQ(g_owners, std::vector<uid_t>{kOwner});
+  EXPECT_EQ(g_groups, std::vector<gid_t>{kGroup});
+
+  // Where the owner cannot be given, the group still is.
+  ASSERT_EQ(::chown(path("out.txt").c_str(), kOwner, kGroup), 0);
+  forget();
+  plan({{Failure::chown, EPERM}});
+  ASSERT_EQ(write_out("newer content"), 0);
+  EXPECT_EQ(g_owners, (std::vector<uid_t>{kOwner, kKept}));
+  EXPECT_EQ(owner_of(path("out.txt")), ::geteuid());
+  EXPECT_EQ(group_of(path("out.txt")), kGroup);
+  EXPECT_EQ(mode_of(path("out.txt")), 0640u);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "newer content");
+}
+
+TEST_F(PlannedCalls, EachTemporaryNameTakesItsNumberAfreshFromTheSystemsRandomSource) {
+  const std::string stem = path("out.txt") + "." + std::to_string(::getpid()) + ".";
+  g_random = {std::string("\x01\x23\x45\x67\x89\xAB\xCD\xEF", 8), std::string("\xF0\xE1\xD2\xC3\xB4\xA5\x96\x87", 8)};
+  plan({{Failure::create, EEXIST}});
+  ASSERT_EQ(write_out("new content"), 0);
+  ASSERT_EQ(g_created.size(), 2u);
+  // The 8 bytes read as one number of this machine (little-endian).
+  EXPECT_EQ(g_created[0].path, stem + "efcdab8967452301.tmp");
+  EXPECT_EQ(g_created[1].path, stem + "8796a5b4c3d2e1f0.tmp");
+
+  // Without a random source, names of the process's own, none twice.
+  forget();
+  plan({{Failure::random, ENOSYS, 0, 100000}, {Failure::create, EEXIST, 0, 5}});
+  ASSERT_EQ(write_out("newer content"), 0);
+  ASSERT_EQ(g_created.size(), 6u);
+  std::set<std::string> tried;
+  for (const Created& created : g_created) {
+    EXPECT_TRUE(created.path.starts_with(stem) && created.path.size() == stem.size() + 16 + 4) << created.path;
+    EXPECT_TRUE(tried.insert(created.path).second) << created.path << " was tried twice";
+  }
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "newer content");
+  EXPECT_EQ(left(), std::vector<std::string>{"out.txt"});
+}
+
+// A sticky directory of the superuser's, open to all, as /tmp is, where the
+// user "nobody" writes.
+class StickyDirectoryTest : public PlannedCalls {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to run as another user";
+    const passwd* user = ::getpwnam("nobody");
+    if (user == nullptr || user->pw_uid == 0) GTEST_SKIP() << "no user \"nobody\"";
+    uid_ = user->pw_uid;
+    gid_ = user->pw_gid;
+    fs::create_directory(dir_ / "sticky");
+    fs::permissions(dir_ / "sticky", fs::perms::all | fs::perms::sticky_bit);
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  }
+  // Writes "sticky/out.txt" as the user nobody, in a child; gives the
+  // writer's error, or -1 when a temporary file was made.
+  int write_as_nobody(std::string_view content) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -2;
+    if (pid == 0) {
+      if (::chdir(dir_.path().c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 ||
+          ::setuid(uid_) != 0) {
+        ::_exit(100);
+      }
+      const int error = write_whole_file("sticky/out.txt", as_bytes(content), kPlanned).error;
+      ::_exit(!g_created.empty() ? 99 : error == EPERM ? 98 : error);
+    }
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100) return -2;
+    const int code = WEXITSTATUS(status);
+    return code == 99 ? -1 : code == 98 ? EPERM : code;
+  }
+  void own_file(const std::string& name, std::string_view content, uid_t owner) {
+    write_file(dir_ / "sticky" / name, content);
+    ASSERT_EQ(::chmod(path("sticky/" + name).c_str(), 0666), 0);
+    ASSERT_EQ(::chown(path("sticky/" + name).c_str(), owner, owner == 0 ? 0 : gid_), 0);
+  }
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+};
+
+TEST_F(StickyDirectoryTest, AnotherUsersFileIsRewrittenInPlaceAndNoTemporaryFileIsMade) {
+  own_file("out.txt", "a longer content", 0);
+  EXPECT_EQ(write_as_nobody("new content"), 0);
+  EXPECT_EQ(read_file(dir_ / "sticky" / "out.txt"), "new content");
+  EXPECT_EQ(owner_of(path("sticky/out.txt")), 0u) << "the file stays its owner's";
+  EXPECT_EQ(mode_of(path("sticky/out.txt")), 0666u);
+  EXPECT_EQ(names(entries_of(dir_ / "sticky")), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(StickyDirectoryTest, AnotherUsersLinkOrSecondNameIsRefusedAndNoTemporaryFileIsMade) {
+  own_file("target.txt", "target", 0);
+  fs::create_hard_link(dir_ / "sticky" / "target.txt", dir_ / "sticky" / "out.txt");
+  EXPECT_EQ(write_as_nobody("new"), EPERM) << "a second name";
+  fs::remove(dir_ / "sticky" / "out.txt");
+  fs::create_symlink("target.txt", dir_ / "sticky" / "out.txt");
+  EXPECT_EQ(write_as_nobody("new"), EPERM) << "a link";
+  EXPECT_EQ(read_file(dir_ / "sticky" / "target.txt"), "target");
+  EXPECT_EQ(names(entries_of(dir_ / "sticky")), (std::vector<std::string>{"out.txt", "target.txt"}));
+}
+
+TEST_F(StickyDirectoryTest, TheUsersOwnFileIsReplacedThroughATemporaryFile) {
+  own_file("out.txt", "old", uid_);
+  EXPECT_EQ(write_as_nobody("new content"), -1) << "a temporary file is made, as anywhere";
+  EXPECT_EQ(read_file(dir_ / "sticky" / "out.txt"), "new content");
+  EXPECT_EQ(owner_of(path("sticky/out.txt")), uid_);
+  EXPECT_EQ(names(entries_of(dir_ / "sticky")), std::vector<std::string>{"out.txt"});
+}
+
 // A signal that ends a run while an output file is written, and the call
 // after which it comes.
 struct EndingSignalCase {
   const char* what;
   Failure::Call call;
   int signal;
-  bool ignored;  // the signal was ignored when the process started
+  bool ignored = false;   // the signal was ignored when the process started
+  bool in_place = false;  // the file is rewritten in place (no temporary file can be made)
   friend void PrintTo(const EndingSignalCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -804,13 +1142,15 @@ class EndingSignalTest : public PlannedCalls, public ::testing::WithParamInterfa
 TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsTheProcessByTheSignal) {
   const EndingSignalCase& c = GetParam();
   write_file(dir_ / "out.txt", "old");
-  plan({});
+  plan(c.in_place ? std::vector<Failure>{{Failure::create, EACCES, 0, 100000}} : std::vector<Failure>{});
   g_raise = Raise{c.call, c.signal};
   // The process that writes is a child, so that the signal ends it, not the
-  // test.
+  // test; it leaves no core where the signal would dump one.
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
     if (c.ignored) ::signal(c.signal, SIG_IGN);
     remove_temporary_file_on_ending_signals();
     ::_exit(write_out("new content") == 0 ? 0 : 1);
@@ -824,20 +1164,43 @@ TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsTheProcessByTheSignal) {
   } else {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the process ended by itself, status " << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
-    EXPECT_EQ(read_file(dir_ / "out.txt"), "old") << "the earlier file stays whole";
+    // A rewrite in place holds the signal until the file is whole again.
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.in_place ? "new content" : "old") << "the file is whole";
   }
   EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << "no temporary file is left";
 }
 
 const EndingSignalCase kEndingSignals[] = {
-    {"SIGINT after the first write", Failure::write, SIGINT, false},
-    {"SIGTERM after the first write", Failure::write, SIGTERM, false},
-    {"SIGHUP after the first write", Failure::write, SIGHUP, false},
+    {"SIGINT after the first write", Failure::write, SIGINT},
+    {"SIGTERM after the first write", Failure::write, SIGTERM},
+    {"SIGHUP after the first write", Failure::write, SIGHUP},
+    {"SIGQUIT after the first write", Failure::write, SIGQUIT},
+    {"SIGUSR1 after the first write", Failure::write, SIGUSR1},
+    {"SIGUSR2 after the first write", Failure::write, SIGUSR2},
+    {"SIGALRM after the first write", Failure::write, SIGALRM},
+    {"SIGVTALRM after the first write", Failure::write, SIGVTALRM},
+    {"SIGPROF after the first write", Failure::write, SIGPROF},
+    {"SIGXCPU after the first write", Failure::write, SIGXCPU},
+    {"SIGIO after the first write", Failure::write, SIGIO},
+    {"SIGPWR after the first write", Failure::write, SIGPWR},
+    {"SIGSTKFLT after the first write", Failure::write, SIGSTKFLT},
+    {"the first real-time signal after the first write", Failure::write, SIGRTMIN},
+    {"the last real-time signal after the first write", Failure::write, SIGRTMAX},
+    {"SIGABRT after the first write", Failure::write, SIGABRT},
+    {"SIGSEGV after the first write", Failure::write, SIGSEGV},
+    {"SIGBUS after the first write", Failure::write, SIGBUS},
+    {"SIGFPE after the first write", Failure::write, SIGFPE},
+    {"SIGILL after the first write", Failure::write, SIGILL},
+    {"SIGTRAP after the first write", Failure::write, SIGTRAP},
+    {"SIGSYS after the first write", Failure::write, SIGSYS},
     // The signal waits until the handler knows the new file.
-    {"SIGINT while the temporary file is made", Failure::create, SIGINT, false},
-    {"SIGTERM after the close", Failure::close, SIGTERM, false},
+    {"SIGINT while the temporary file is made", Failure::create, SIGINT},
+    {"SIGTERM after the close", Failure::close, SIGTERM},
     {"SIGHUP, ignored from the start", Failure::write, SIGHUP, true},
     {"SIGINT, ignored from the start", Failure::create, SIGINT, true},
+    {"SIGQUIT, ignored from the start", Failure::write, SIGQUIT, true},
+    {"SIGINT after the first write of a rewrite in place", Failure::write, SIGINT, false, true},
+    {"SIGQUIT after the first write of a rewrite in place", Failure::write, SIGQUIT, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 

@@ -3,7 +3,11 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -61,7 +65,9 @@ namespace {
 
 Entry entry_of(const fs::directory_entry& entry) {
   const fs::file_status status = entry.symlink_status();
-  Entry e{status.type(), status.permissions(), 1, std::nullopt};
+  Entry e{};
+  e.type = status.type();
+  e.mode = status.permissions();
   struct stat st {};
   if (::lstat(entry.path().c_str(), &st) == 0) {
     e.owner = st.st_uid;
@@ -71,8 +77,12 @@ Entry entry_of(const fs::directory_entry& entry) {
     e.links = entry.hard_link_count();
     e.bytes = read_file(entry.path());
   }
+  if (status.type() != fs::file_type::symlink) e.acl = acl_of(entry.path());
   return e;
 }
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
 
 }  // namespace
 
@@ -82,6 +92,67 @@ std::map<std::string, Entry> entries_of(const fs::path& dir) {
     entries.emplace(entry.path().filename().string(), entry_of(entry));
   }
   return entries;
+}
+
+std::string acl_value(const std::vector<AclEntry>& entries) {
+  std::string value;
+  const auto put = [&](unsigned number, int bytes) {
+    for (int i = 0; i < bytes; ++i) value.push_back(static_cast<char>((number >> (8 * i)) & 0xFF));
+  };
+  put(2, 4);
+  for (const AclEntry& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.id, 4);
+  }
+  return value;
+}
+
+void set_acl(const fs::path& path, const std::string& value, bool default_acl) {
+  if (::lsetxattr(path.c_str(), default_acl ? kDefaultAcl : kAccessAcl, value.data(), value.size(), 0) != 0) {
+    throw std::system_error(errno, std::generic_category(), "setting the ACL of " + path.string());
+  }
+}
+
+std::optional<std::string> acl_of(const fs::path& path) {
+  std::string value(4096, '\0');
+  const ssize_t n = ::lgetxattr(path.c_str(), kAccessAcl, value.data(), value.size());
+  if (n < 0) return std::nullopt;
+  value.resize(static_cast<std::size_t>(n));
+  return value;
+}
+
+bool acls_work() {
+  const TempDir dir;
+  const fs::path probe = dir / "probe";
+  write_file(probe, "");
+  const std::string value = acl_value({{AclEntry::user_obj, 6},
+                                       {AclEntry::user, 0, 4002},
+                                       {AclEntry::group_obj, 4},
+                                       {AclEntry::mask, 4},
+                                       {AclEntry::other, 4}});
+  return ::lsetxattr(probe.c_str(), kAccessAcl, value.data(), value.size(), 0) == 0 && acl_of(probe) == value;
+}
+
+bool may_read(const fs::path& dir, const std::string& name, unsigned uid, const std::vector<unsigned>& groups) {
+  const std::string dir_name = dir.string();
+  std::vector<gid_t> gids(groups.begin(), groups.end());
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (pid == 0) {
+    if (::chdir(dir_name.c_str()) != 0 || gids.empty() || ::setgroups(gids.size(), gids.data()) != 0 ||
+        ::setgid(gids.front()) != 0 || ::setuid(uid) != 0) {
+      ::_exit(2);
+    }
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::_exit(fd >= 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "waitpid");
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error("cannot become user " + std::to_string(uid));
+  return WEXITSTATUS(status) == 0;
 }
 
 void make_socket(const fs::path& path) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace annotate::test_support {
 
@@ -43,11 +44,47 @@ struct Entry {
   std::optional<std::string> bytes;  // a regular file's bytes, when it can be read
   unsigned owner = 0;                // user and group ids
   unsigned group = 0;
+  std::optional<std::string> acl;    // its access ACL (acl_of), when it has one
 };
 
 // Everything in the directory `dir` (not below it), by name. Nothing is
 // opened but regular files, so a FIFO is never waited on.
 std::map<std::string, Entry> entries_of(const std::filesystem::path& dir);
+
+// One entry of a POSIX ACL: whom it is for, what they may do (4 read,
+// 2 write, 1 execute) and, for a named user or group, its id.
+struct AclEntry {
+  enum Tag : unsigned { user_obj = 0x01, user = 0x02, group_obj = 0x04, group = 0x08, mask = 0x10, other = 0x20 };
+  Tag tag;
+  unsigned permissions;
+  unsigned id = 0xFFFFFFFF;  // the owner's, the group's, the mask's and others' entries name no one
+};
+
+// The extended attribute of an ACL of these entries, as the system keeps it
+// ("system.posix_acl_access"): version 2, then 8 bytes an entry (tag,
+// permissions, id; little-endian). The entries are given in the system's
+// order: the owner, named users, the group, named groups, the mask, others.
+std::string acl_value(const std::vector<AclEntry>& entries);
+
+// Gives the file or directory at `path` the ACL `value` (acl_value) as its
+// access ACL or, with `default_acl`, as the default ACL a directory hands
+// its new files; throws when it cannot.
+void set_acl(const std::filesystem::path& path, const std::string& value, bool default_acl = false);
+
+// The access ACL of `path` (not following a link), or none when it has no
+// ACL beyond its permission bits.
+std::optional<std::string> acl_of(const std::filesystem::path& path);
+
+// Whether this system keeps ACLs of files in the system's temporary
+// directory (set_acl works there).
+bool acls_work();
+
+// Whether the user `uid`, a member of the groups `groups` (the first its
+// primary group), may open the file `name` in the directory `dir` for
+// reading. The directory is entered as this process's own user, so that
+// only the file's own access decides; needs the superuser for another user.
+bool may_read(const std::filesystem::path& dir, const std::string& name, unsigned uid,
+              const std::vector<unsigned>& groups);
 
 // A socket bound to `path` and closed again; throws when it cannot be made.
 void make_socket(const std::filesystem::path& path);
