@@ -36,7 +36,9 @@ using test_support::kParametersFile;
 using test_support::kResponseFile;
 using test_support::Output;
 using test_support::Prepared;
+using test_support::HoldAt;
 using test_support::ProgramRun;
+using test_support::Reader;
 using test_support::RunOptions;
 using test_support::run_program;
 using ::testing::HasSubstr;
@@ -153,6 +155,21 @@ enum class OutputGroup {
 };
 constexpr unsigned kOtherGroup = 3000;
 
+// A user who tries to read every output file before and after the run, and
+// whether it may.
+struct ReaderCase {
+  enum Groups {
+    own,           // only a group of its own, whose id is its user id
+    other_group,   // a group of its own, and kOtherGroup
+    runs_own,      // a group of its own, and the primary group of the user who runs the program
+  };
+  const char* who;
+  unsigned uid;
+  Groups groups;
+  bool before;
+  bool after;
+};
+
 // What a case sets beyond what most cases need.
 struct Extra {
   std::vector<std::string> args = {};
@@ -164,15 +181,23 @@ struct Extra {
   OutputGroup group = OutputGroup::not_looked_at;
   bool superuser = false;  // the case needs the superuser to be prepared
   std::vector<int> ignored_signals = {};
-  // Sent while the run is held at its first write to a temporary file.
+  // Sent while the run is held where `hold_at` says.
   std::optional<int> signal_while_writing = std::nullopt;
+  HoldAt hold_at = HoldAt::first_temporary_write;
+  // Whether the run makes a temporary file (it runs traced); none: not
+  // looked at.
+  std::optional<bool> temporary_made = std::nullopt;
+  std::optional<unsigned> owner = std::nullopt;    // of every output file the run leaves
+  std::optional<std::string> acl = std::nullopt;   // the access ACL of every output file the run leaves
+  bool needs_acls = false;                         // the case needs a file system that keeps ACLs
+  std::vector<ReaderCase> readers = {};
   int ended_by = 0;  // the signal that ends the run; 0: it ends by itself
   bool own_pid_namespace = false;
   std::string trace_ends_with = {};  // what the captured trace ends with, when set
 };
 
 struct EnvironmentCase {
-  const char* what;
+  std::string what;
   std::optional<std::string> input;
   std::vector<Prepared> prepared;
   Output output;
@@ -238,6 +263,42 @@ void expect_group(const ProgramRun& run, unsigned group) {
   each_output(run, [&](std::string_view name, const test_support::Entry& e) { EXPECT_EQ(e.group, group) << name; });
 }
 
+void expect_owner(const ProgramRun& run, unsigned owner) {
+  each_output(run, [&](std::string_view name, const test_support::Entry& e) { EXPECT_EQ(e.owner, owner) << name; });
+}
+
+void expect_acl(const ProgramRun& run, const std::string& acl) {
+  each_output(run, [&](std::string_view name, const test_support::Entry& e) { EXPECT_EQ(e.acl, acl) << name; });
+}
+
+// The readers of a case as the run's options name them: a group of its own
+// has the id of the reader's user id; `runner` is the user who runs the
+// program.
+std::vector<Reader> readers_of(const std::vector<ReaderCase>& cases, unsigned runner) {
+  std::vector<Reader> readers;
+  for (const ReaderCase& c : cases) {
+    Reader& reader = readers.emplace_back(Reader{c.uid, {c.uid}});
+    if (c.groups == ReaderCase::other_group) reader.groups.push_back(kOtherGroup);
+    if (c.groups == ReaderCase::runs_own) reader.groups.push_back(test_support::group_of_user(runner));
+  }
+  return readers;
+}
+
+// Each reader may read every output file before the run and after it, or
+// may not, as the case says; every output file stands before and after.
+void expect_readers(const std::vector<ReaderCase>& cases, const ProgramRun& run) {
+  ASSERT_EQ(run.readable_before.size(), cases.size());
+  ASSERT_EQ(run.readable_after.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (const std::string_view output : kOutputNames) {
+      const std::string name(output);
+      ASSERT_TRUE(run.readable_before[i].contains(name) && run.readable_after[i].contains(name)) << name;
+      EXPECT_EQ(run.readable_before[i].at(name), cases[i].before) << cases[i].who << ", before the run: " << name;
+      EXPECT_EQ(run.readable_after[i].at(name), cases[i].after) << cases[i].who << ", after the run: " << name;
+    }
+  }
+}
+
 // Whether `name` is that of a temporary file of `output`:
 // "OUTPUT.PID.NUMBER.tmp", NUMBER 16 hexadecimal digits.
 bool is_temporary_of(const std::string& name, std::string_view output) {
@@ -300,9 +361,14 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   options.copies = c.extra.copies;
   options.ignored_signals = c.extra.ignored_signals;
   options.signal_while_writing = c.extra.signal_while_writing;
+  options.hold_at = c.extra.hold_at;
+  options.watch_temporary_files = c.extra.temporary_made.has_value();
   options.own_pid_namespace = c.extra.own_pid_namespace;
-  if (c.extra.superuser && ::geteuid() != 0) GTEST_SKIP() << "needs the superuser to be prepared";
-  if (c.extra.signal_while_writing && !test_support::tracing_works()) {
+  if ((c.extra.superuser || !c.extra.readers.empty()) && ::geteuid() != 0) {
+    GTEST_SKIP() << "needs the superuser to be prepared";
+  }
+  if (c.extra.needs_acls && !test_support::acls_work()) GTEST_SKIP() << "this file system keeps no ACLs";
+  if ((c.extra.signal_while_writing || c.extra.temporary_made) && !test_support::tracing_works()) {
     GTEST_SKIP() << "this process may not trace the programs it starts";
   }
   if (c.extra.own_pid_namespace && !test_support::pid_namespaces_work()) {
@@ -316,6 +382,7 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
                       "built program)";
     }
   }
+  options.readers = readers_of(c.extra.readers, options.uid.value_or(::geteuid()));
   const ProgramRun run = run_program(c.input, c.prepared, options);
   ASSERT_FALSE(run.hung) << "the run did not end";
   EXPECT_EQ(run.term_signal, c.extra.ended_by) << "the signal that ended the run";
@@ -332,7 +399,19 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
     case OutputGroup::other: expect_group(run, kOtherGroup); break;
     case OutputGroup::runs_own: expect_group(run, test_support::group_of_user(options.uid.value_or(::geteuid()))); break;
   }
-  if (c.extra.signal_while_writing) expect_held(run);
+  if (c.extra.owner) expect_owner(run, *c.extra.owner);
+  if (c.extra.acl) expect_acl(run, *c.extra.acl);
+  if (c.extra.signal_while_writing) {
+    if (c.extra.hold_at == HoldAt::first_temporary_write) {
+      expect_held(run);
+    } else {
+      EXPECT_TRUE(run.left_while_held.has_value()) << "the run was never held";
+    }
+  }
+  if (c.extra.temporary_made) {
+    EXPECT_EQ(run.temporary_made, *c.extra.temporary_made) << "a temporary file was made";
+  }
+  expect_readers(c.extra.readers, run);
   expect_shown(c, run);
 }
 
@@ -347,6 +426,8 @@ constexpr auto kMode640 = kMode600 | fs::perms::group_read;
 constexpr auto kMode644 = kMode640 | fs::perms::others_read;
 constexpr auto kMode664 = kMode644 | fs::perms::group_write;
 constexpr auto kMode666 = kMode664 | fs::perms::others_write;
+constexpr auto kMode604 = kMode600 | fs::perms::others_read;
+constexpr auto kMode646 = kMode644 | fs::perms::others_write;
 constexpr auto kSticky = fs::perms::all | fs::perms::sticky_bit;
 // One block, as `ulimit -f 1` counts it in bash.
 constexpr std::uint64_t kBlock = 1024;
@@ -371,6 +452,43 @@ std::vector<Prepared> others_files_in_a_sticky_directory() {
   for (Prepared& p : earlier_files(kMode666)) entries.push_back(test_support::owned_by_test(std::move(p)));
   return entries;
 }
+
+// The same, each with the access ACL `acl`.
+std::vector<Prepared> earlier_files_with_acl(fs::perms mode, const std::string& acl) {
+  std::vector<Prepared> files = earlier_files(mode);
+  for (Prepared& p : files) p = test_support::with_acl(std::move(p), acl);
+  return files;
+}
+
+// The same, each of the user 4003 and the group kOtherGroup.
+constexpr unsigned kOtherUser = 4003;
+std::vector<Prepared> earlier_files_of_another_user(fs::perms mode) {
+  std::vector<Prepared> files = earlier_files_of_other_group(mode);
+  for (Prepared& p : files) p = test_support::owned_by(std::move(p), kOtherUser);
+  return files;
+}
+
+// The readers of earlier files of kOtherGroup replaced by a user who is not
+// in that group: a member of it, a member of the group of the user who runs
+// the program, and a user of neither; whether each may read before the run
+// and after it.
+struct BeforeAfter {
+  bool before;
+  bool after;
+};
+std::vector<ReaderCase> group_readers(BeforeAfter member, BeforeAfter runners_group, BeforeAfter neither) {
+  return {{"a member of the earlier files' group", 4000, ReaderCase::other_group, member.before, member.after},
+          {"a member of the group of the user who runs the program", 4001, ReaderCase::runs_own,
+           runners_group.before, runners_group.after},
+          {"a user of neither group", 4002, ReaderCase::own, neither.before, neither.after}};
+}
+
+// An ACL that shuts the user 4002 out of files that others may read.
+const std::string kShutOutAcl = test_support::acl_value({{test_support::AclEntry::user_obj, 6},
+                                                         {test_support::AclEntry::user, 0, 4002},
+                                                         {test_support::AclEntry::group_obj, 4},
+                                                         {test_support::AclEntry::mask, 4},
+                                                         {test_support::AclEntry::other, 4}});
 
 // Every name "OUTPUT.1.N.tmp", N from 0 to 299, taken for every output.
 std::vector<Prepared> old_temporary_names_of_pid_1() {
@@ -498,13 +616,51 @@ const EnvironmentCase kCases[] = {
      {.mode = kMode640, .group = OutputGroup::other, .superuser = true}},
     {"earlier files of a group the user is not in: the group may read, as others may", kExample,
      earlier_files_of_other_group(kMode664), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"), {.mode = kMode644, .group = OutputGroup::runs_own}},
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode644,
+      .group = OutputGroup::runs_own,
+      .readers = group_readers({true, true}, {true, true}, {true, true})}},
     {"earlier files of a group the user is not in: the group may not read, as others may not", kExample,
      earlier_files_of_other_group(kMode640), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"), {.mode = kMode600, .group = OutputGroup::runs_own}},
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode600,
+      .group = OutputGroup::runs_own,
+      .readers = group_readers({true, false}, {false, false}, {false, false})}},
+    // A group that the mode shuts out where others may read stays shut out:
+    // neither the group nor others may read the new file.
+    {"earlier files of a group the user is not in: the group may not read, others may", kExample,
+     earlier_files_of_other_group(kMode604), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode600,
+      .group = OutputGroup::runs_own,
+      .readers = group_readers({false, false}, {true, false}, {true, false})}},
+    {"earlier files of a group the user is not in: the group may read, others may write", kExample,
+     earlier_files_of_other_group(kMode646), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode644,
+      .group = OutputGroup::runs_own,
+      .readers = group_readers({true, true}, {true, true}, {true, true})}},
+    {"earlier files of a group the user is not in: all may write", kExample,
+     earlier_files_of_other_group(kMode666), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode666,
+      .group = OutputGroup::runs_own,
+      .readers = group_readers({true, true}, {true, true}, {true, true})}},
+    {"earlier files with an ACL that shuts a user out keep it", kExample,
+     earlier_files_with_acl(kMode644, kShutOutAcl), Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode644,
+      .acl = kShutOutAcl,
+      .needs_acls = true,
+      .readers = {{"the user the ACL shuts out", 4002, ReaderCase::own, false, false},
+                  {"another user", 4001, ReaderCase::own, true, true}}}},
+    {"another user's earlier files replaced by the superuser keep their owner, group and mode", kExample,
+     earlier_files_of_another_user(kMode640), Output::captured, false, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode640, .group = OutputGroup::other, .superuser = true, .owner = kOtherUser}},
     {"another user's files in a sticky directory, which the user may write", kExample,
      others_files_in_a_sticky_directory(), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"), {.mode = kMode666}},
+     exactly(kExampleParameters), exactly("1"), {.mode = kMode666, .temporary_made = false}},
     {"a directory at an output name of a read-only directory", kExample,
      {test_support::directory(".", kReadOnlyDir), test_support::directory(kAnnotatedName)}, Output::captured, true,
      1,
@@ -515,20 +671,24 @@ const EnvironmentCase kCases[] = {
      old_temporary_names_of_pid_1(), Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"), {.own_pid_namespace = true}},
 
-    // Signals that end a run while it writes the annotated file: the
-    // temporary file goes, the earlier files stay whole.
-    {"SIGINT while a file is written", kExample, earlier_files(), Output::captured, false, -1, "", exactly("old"),
-     exactly("old"), exactly("old"),
-     {.shown = Shown::not_looked_at, .signal_while_writing = SIGINT, .ended_by = SIGINT}},
-    {"SIGTERM while a file is written", kExample, earlier_files(), Output::captured, false, -1, "", exactly("old"),
-     exactly("old"), exactly("old"),
-     {.shown = Shown::not_looked_at, .signal_while_writing = SIGTERM, .ended_by = SIGTERM}},
-    {"SIGHUP while a file is written", kExample, earlier_files(), Output::captured, false, -1, "", exactly("old"),
-     exactly("old"), exactly("old"),
-     {.shown = Shown::not_looked_at, .signal_while_writing = SIGHUP, .ended_by = SIGHUP}},
+    // Signals while the run writes (each signal that ends a run, while the
+    // annotated file is written, is a row of the table below).
     {"SIGHUP while a file is written, ignored from the start", kExample, earlier_files(), Output::captured, false, 0,
      "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
      {.mode = kMode600, .ignored_signals = {SIGHUP}, .signal_while_writing = SIGHUP}},
+    {"SIGQUIT while a file is written, ignored from the start", kExample, earlier_files(), Output::captured, false,
+     0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode600, .ignored_signals = {SIGQUIT}, .signal_while_writing = SIGQUIT}},
+    // A file rewritten in place is whole when the signal ends the run; the
+    // files after it are not written.
+    {"SIGINT at the emptying of an earlier file rewritten in place", kExample,
+     {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
+      test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
+     Output::captured, true, -1, "", exactly(kExampleAnnotated), exactly("old"), exactly("old"),
+     {.shown = Shown::not_looked_at,
+      .signal_while_writing = SIGINT,
+      .hold_at = HoldAt::truncation,
+      .ended_by = SIGINT}},
 
     // Standard output.
     {"standard output closed early", kExample, {}, Output::reader_gone, false, 0, trace_lost("Broken pipe"),
@@ -561,6 +721,41 @@ const EnvironmentCase kCases[] = {
      kAbsent, kAbsent, {.args = {""}, .shown = Shown::nothing}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EnvironmentTest, ::testing::ValuesIn(kCases));
+
+// Every signal that ends a process and that a process may catch, but SIGPIPE
+// and SIGXFSZ, which the program ignores.
+struct NamedSignal {
+  int number;
+  std::string name;
+};
+std::vector<NamedSignal> ending_signals() {
+  std::vector<NamedSignal> all = {
+      {SIGHUP, "SIGHUP"},       {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"},     {SIGILL, "SIGILL"},
+      {SIGTRAP, "SIGTRAP"},     {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},       {SIGFPE, "SIGFPE"},
+      {SIGUSR1, "SIGUSR1"},     {SIGSEGV, "SIGSEGV"}, {SIGUSR2, "SIGUSR2"},     {SIGALRM, "SIGALRM"},
+      {SIGTERM, "SIGTERM"},     {SIGSTKFLT, "SIGSTKFLT"}, {SIGXCPU, "SIGXCPU"}, {SIGVTALRM, "SIGVTALRM"},
+      {SIGPROF, "SIGPROF"},     {SIGIO, "SIGIO"},     {SIGPWR, "SIGPWR"},       {SIGSYS, "SIGSYS"},
+  };
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    all.push_back({signal, "SIGRTMIN+" + std::to_string(signal - SIGRTMIN)});
+  }
+  return all;
+}
+
+// Each sent while the run writes the annotated file: its temporary file
+// goes, the earlier files stay whole, and the run ends by that signal.
+std::vector<EnvironmentCase> signal_cases() {
+  std::vector<EnvironmentCase> cases;
+  for (const NamedSignal& signal : ending_signals()) {
+    cases.push_back({signal.name + " while a file is written", kExample, earlier_files(), Output::captured, false, -1,
+                     "", exactly("old"), exactly("old"), exactly("old"),
+                     {.shown = Shown::not_looked_at,
+                      .signal_while_writing = signal.number,
+                      .ended_by = signal.number}});
+  }
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Signals, EnvironmentTest, ::testing::ValuesIn(signal_cases()));
 
 // What the program does with a few inputs that look like faults but are its
 // defined behaviour; each is kept as it is.

@@ -81,8 +81,9 @@ bool acls_work();
 
 // Whether the user `uid`, a member of the groups `groups` (the first its
 // primary group), may open the file `name` in the directory `dir` for
-// reading. The directory is entered as this process's own user, so that
-// only the file's own access decides; needs the superuser for another user.
+// reading. The directory is reached as this process's own user, so that
+// only the file's own access and the search permission of `dir` decide;
+// needs the superuser for another user.
 bool may_read(const std::filesystem::path& dir, const std::string& name, unsigned uid,
               const std::vector<unsigned>& groups);
 

@@ -66,6 +66,16 @@ Prepared owned_by_test(Prepared entry) {
   return entry;
 }
 
+Prepared owned_by(Prepared entry, unsigned uid) {
+  entry.owner = uid;
+  return entry;
+}
+
+Prepared with_acl(Prepared entry, std::string acl) {
+  entry.acl = std::move(acl);
+  return entry;
+}
+
 namespace {
 
 [[noreturn]] void throw_errno(const std::string& what) {
@@ -209,12 +219,18 @@ void give_to(const fs::path& drive, unsigned uid, const std::vector<Prepared>& p
   for (const auto& entry : fs::recursive_directory_iterator(drive)) give(entry.path());
 }
 
-// Gives the prepared entries that name a group that group.
-void set_groups(const fs::path& drive, const std::vector<Prepared>& prepared) {
+// Gives the prepared entries that name an owner, a group or an ACL that
+// owner, group and ACL.
+void set_owners_and_acls(const fs::path& drive, const std::vector<Prepared>& prepared) {
+  constexpr auto kKept = static_cast<unsigned>(-1);
   for (const Prepared& entry : prepared) {
-    if (!entry.group) continue;
     const fs::path path = drive / fs::path(entry.name);
-    if (::lchown(path.c_str(), static_cast<uid_t>(-1), static_cast<gid_t>(*entry.group)) != 0) throw_errno("lchown");
+    if ((entry.owner || entry.group) &&
+        ::lchown(path.c_str(), static_cast<uid_t>(entry.owner.value_or(kKept)),
+                 static_cast<gid_t>(entry.group.value_or(kKept))) != 0) {
+      throw_errno("lchown");
+    }
+    if (entry.acl) set_acl(path, *entry.acl);
   }
 }
 
@@ -353,7 +369,27 @@ struct Launch {
   std::vector<int> ignored_signals;
   bool traced = false;
   bool own_pid_namespace = false;
+  std::vector<std::string> environment;  // "NAME=VALUE", the program's whole environment
 };
+
+// This process's environment for the program. LeakSanitizer cannot work in
+// a traced process and ends it with a fatal error, so a traced run (held
+// where it would die by a signal, or traced to its end) has the leak check
+// of a sanitized build off; the others keep it.
+std::vector<std::string> environment_for(bool traced) {
+  std::vector<std::string> environment;
+  bool asan_options = false;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    std::string entry = *variable;
+    if (traced && entry.starts_with("ASAN_OPTIONS=")) {
+      entry += ":detect_leaks=0";
+      asan_options = true;
+    }
+    environment.push_back(std::move(entry));
+  }
+  if (traced && !asan_options) environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+  return environment;
+}
 
 Launch launch_of(const fs::path& drive, const RunOptions& options) {
   Launch launch;
@@ -365,8 +401,9 @@ Launch launch_of(const fs::path& drive, const RunOptions& options) {
   if (options.file_size_limit) launch.file_size_limit = static_cast<rlim_t>(*options.file_size_limit);
   if (options.umask) launch.umask = static_cast<mode_t>(*options.umask);
   launch.ignored_signals = options.ignored_signals;
-  launch.traced = options.signal_while_writing.has_value();
+  launch.traced = options.signal_while_writing.has_value() || options.watch_temporary_files;
   launch.own_pid_namespace = options.own_pid_namespace;
+  launch.environment = environment_for(launch.traced);
   return launch;
 }
 
@@ -396,6 +433,9 @@ pid_t spawn(const Launch& launch, int out_fd, int err_fd) {
   std::vector<char*> argv{const_cast<char*>(launch.binary.c_str())};
   for (const std::string& arg : launch.args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& entry : launch.environment) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) throw_errno("fork");
   if (pid != 0) return pid;
@@ -411,13 +451,16 @@ pid_t spawn(const Launch& launch, int out_fd, int err_fd) {
     const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
+  // A signal that dumps a core leaves none in the run's directory.
+  const rlimit no_core{0, 0};
+  if (::setrlimit(RLIMIT_CORE, &no_core) != 0) ::_exit(126);
   if (launch.as_other && (::setgroups(0, nullptr) != 0 || ::setgid(launch.gid) != 0 || ::setuid(launch.uid) != 0)) {
     ::_exit(126);
   }
   for (const int signal : launch.ignored_signals) ::signal(signal, SIG_IGN);
   // A traced program stops at its start, once it is the program.
   if (launch.traced && ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(126);
-  ::execve(launch.binary.c_str(), argv.data(), environ);
+  ::execve(launch.binary.c_str(), argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -497,15 +540,30 @@ bool is_temporary_file(pid_t pid, std::uint64_t fd) {
   return n > 0 && std::string_view(target, static_cast<std::size_t>(n)).ends_with(".tmp");
 }
 
+// Whether the system call the traced process `pid` enters is where it is to
+// be held.
+bool is_hold(pid_t pid, const __ptrace_syscall_info& info, HoldAt hold_at) {
+  switch (hold_at) {
+    case HoldAt::first_temporary_write:
+      return info.entry.nr == SYS_write && is_temporary_file(pid, info.entry.args[0]);
+    case HoldAt::truncation:
+      return info.entry.nr == SYS_ftruncate;
+  }
+  return false;
+}
+
 // Lets the traced process `pid`, stopped at its start or not yet, run from
-// one system call to the next until it enters a write to a temporary file,
-// and keeps it stopped there. False when it ended first (`status` says how).
-bool hold_at_temporary_write(pid_t pid, int& status) {
+// one system call to the next, noting in `temporary_made` whether it opens
+// a temporary file. With `hold_at`, keeps it stopped once it enters the
+// system call there and gives true; false when it ended first (`status`
+// says how). None: traced to its end.
+bool trace(pid_t pid, int& status, const HoldAt* hold_at, bool& temporary_made) {
   if (!wait_for(pid, status)) throw_errno("waitpid");
   if (!WIFSTOPPED(status)) return false;
   const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
   if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, options) != 0) throw_errno("PTRACE_SETOPTIONS");
   long pass_on = 0;  // a signal the process got, handed on to it
+  std::uint64_t entered = 0;  // the system call it last entered
   for (;;) {
     if (::ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on) != 0) throw_errno("PTRACE_SYSCALL");
     pass_on = 0;
@@ -518,9 +576,12 @@ bool hold_at_temporary_write(pid_t pid, int& status) {
     }
     __ptrace_syscall_info info{};
     if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) throw_errno("PTRACE_GET_SYSCALL_INFO");
-    if (info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_write &&
-        is_temporary_file(pid, info.entry.args[0])) {
-      return true;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      entered = info.entry.nr;
+      if (hold_at && is_hold(pid, info, *hold_at)) return true;
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && (entered == SYS_openat || entered == SYS_open) &&
+               !info.exit.is_error && info.exit.rval >= 0) {
+      temporary_made = temporary_made || is_temporary_file(pid, static_cast<std::uint64_t>(info.exit.rval));
     }
   }
 }
@@ -531,12 +592,28 @@ Descriptor scratch_file(const fs::path& path) {
   return Descriptor(fd);
 }
 
+// Waits for `child` to end, killing it after `seconds`.
+void wait_or_kill(Child& child, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!child.reaped) {
+    reap(child);
+    if (child.reaped) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(child.pid, SIGKILL);
+      child.hung = true;
+      stop(child.pid);
+      break;
+    }
+    ::usleep(1000);
+  }
+}
+
 // One traced copy of the program, its standard output and error going to
-// files in `scratch`: held at its first write to a temporary file, where
-// `held` takes what the run's directory holds and `signal` is sent, then let
-// go to its end.
-Child run_held(const Launch& launch, const fs::path& scratch, int signal, int seconds, const fs::path& drive,
-               std::optional<std::map<std::string, Entry>>& held) {
+// files in `scratch`. With a signal: held where the options say, where
+// `run.left_while_held` takes what the run's directory holds and the signal
+// is sent, then let go to its end; without one, traced to its end.
+Child run_traced(const Launch& launch, const fs::path& scratch, const RunOptions& options, const fs::path& drive,
+                 ProgramRun& run) {
   Child child;
   {
     const Descriptor out = scratch_file(scratch / "out");
@@ -544,22 +621,12 @@ Child run_held(const Launch& launch, const fs::path& scratch, int signal, int se
     child.pid = spawn(launch, out.get(), err.get());
   }
   try {
-    if (hold_at_temporary_write(child.pid, child.wait_status)) {
-      held = entries_of(drive);
-      ::kill(child.pid, signal);
+    const HoldAt* hold_at = options.signal_while_writing ? &options.hold_at : nullptr;
+    if (trace(child.pid, child.wait_status, hold_at, run.temporary_made)) {
+      run.left_while_held = entries_of(drive);
+      ::kill(child.pid, *options.signal_while_writing);
       if (::ptrace(PTRACE_DETACH, child.pid, nullptr, 0) != 0) throw_errno("PTRACE_DETACH");
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-      while (!child.reaped) {
-        reap(child);
-        if (child.reaped) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-          ::kill(child.pid, SIGKILL);
-          child.hung = true;
-          stop(child.pid);
-          break;
-        }
-        ::usleep(1000);
-      }
+      wait_or_kill(child, options.kill_after_seconds);
     }
     child.reaped = true;
   } catch (...) {
@@ -569,6 +636,22 @@ Child run_held(const Launch& launch, const fs::path& scratch, int signal, int se
   child.out_bytes = read_file(scratch / "out").value_or("");
   child.err_bytes = read_file(scratch / "err").value_or("");
   return child;
+}
+
+// For each reader, whether it may read each output file that stands in the
+// run's directory `drive` as a regular file.
+std::vector<std::map<std::string, bool>> readable(const fs::path& drive, const std::vector<Reader>& readers) {
+  std::vector<std::map<std::string, bool>> all;
+  for (const Reader& reader : readers) {
+    std::map<std::string, bool>& of_reader = all.emplace_back();
+    for (const std::string_view output : {kAnnotatedFile, kParametersFile, kResponseFile}) {
+      const std::string name(output);
+      if (fs::is_regular_file(fs::symlink_status(drive / fs::path(name)))) {
+        of_reader[name] = may_read(drive, name, reader.uid, reader.groups);
+      }
+    }
+  }
+  return all;
 }
 
 std::optional<std::string> bytes_at(const std::map<std::string, Entry>& left, std::string_view name) {
@@ -625,25 +708,26 @@ ProgramRun run_program(const std::optional<std::string>& input, const std::vecto
   if (input) write_file(drive / fs::path(kInputFile), *input);
   prepare(drive, prepared);
   if (options.uid) give_to(drive, *options.uid, prepared);
-  set_groups(drive, prepared);
+  set_owners_and_acls(drive, prepared);
 
   ProgramRun run;
+  run.readable_before = readable(drive, options.readers);
   std::vector<Child> children;
   {
     const FifoWriters writers(drive, prepared);
     const Launch launch = launch_of(drive, options);
-    if (!options.signal_while_writing) {
+    if (!launch.traced) {
       children = run_copies(launch, options);
     } else {
       if (options.copies != 1 || options.output != Output::captured || options.own_pid_namespace) {
-        throw std::invalid_argument("a held run is one copy, its output captured, in the test's PID namespace");
+        throw std::invalid_argument("a traced run is one copy, its output captured, in the test's PID namespace");
       }
-      children.push_back(run_held(launch, root.path(), *options.signal_while_writing, options.kill_after_seconds,
-                                  drive, run.left_while_held));
+      children.push_back(run_traced(launch, root.path(), options, drive, run));
     }
   }
 
   put_together(run, children);
+  run.readable_after = readable(drive, options.readers);
   run.left = entries_of(drive);
   run.annotated = bytes_at(run.left, kAnnotatedFile);
   run.parameters = bytes_at(run.left, kParametersFile);

@@ -35,6 +35,8 @@ struct Prepared {
   bool writer = false;          // a FIFO that a writer fills with `content` once, then closes
   std::optional<unsigned> group = std::nullopt;  // its group, set last; none: that of its owner
   bool test_owns = false;  // stays the test's own where the run is another user's (RunOptions::uid)
+  std::optional<unsigned> owner = std::nullopt;  // its owner, set last; none: as the run's user gives it
+  std::optional<std::string> acl = std::nullopt;  // its access ACL (acl_value), set last
 };
 
 Prepared file(std::string name, std::string content,
@@ -53,6 +55,10 @@ Prepared socket(std::string name);
 Prepared in_group(Prepared entry, unsigned group);
 // `entry`, kept by the test's own user where the run is another user's.
 Prepared owned_by_test(Prepared entry);
+// `entry`, owned by the user `uid`.
+Prepared owned_by(Prepared entry, unsigned uid);
+// `entry` with the access ACL `acl` (acl_value).
+Prepared with_acl(Prepared entry, std::string acl);
 
 // Where the program's standard output goes.
 enum class Output {
@@ -60,6 +66,18 @@ enum class Output {
   closed,       // no standard output at all
   reader_gone,  // a pipe whose reader has gone before the program starts
   full,         // /dev/full: every write finds no room
+};
+
+// Where a traced run is held.
+enum class HoldAt {
+  first_temporary_write,  // its first write to a temporary file
+  truncation,             // its first emptying of a file (a rewrite in place)
+};
+
+// A user, with the groups it is a member of (the first its primary group).
+struct Reader {
+  unsigned uid;
+  std::vector<unsigned> groups;
 };
 
 struct RunOptions {
@@ -82,11 +100,18 @@ struct RunOptions {
   // Signals ignored when the program starts, as `nohup` or a shell's
   // background job leaves them.
   std::vector<int> ignored_signals;
-  // Holds the program (it runs traced) at its first write to a temporary
-  // file, sends it this signal there, and lets it go on; for one copy whose
-  // standard output is captured. ProgramRun::left_while_held is what the
-  // directory held then.
+  // Holds the program (it runs traced) where `hold_at` says, sends it this
+  // signal there, and lets it go on; for one copy whose standard output is
+  // captured. ProgramRun::left_while_held is what the directory held then.
   std::optional<int> signal_while_writing;
+  HoldAt hold_at = HoldAt::first_temporary_write;
+  // Runs the program traced, for one copy whose standard output is
+  // captured, and sees whether it makes a temporary file
+  // (ProgramRun::temporary_made).
+  bool watch_temporary_files = false;
+  // Users who try to read every output file before and after the run
+  // (ProgramRun::readable_before and readable_after).
+  std::vector<Reader> readers;
   // Runs the program as the first process (PID 1) of a PID namespace of its
   // own, as in a container.
   bool own_pid_namespace = false;
@@ -123,9 +148,16 @@ struct ProgramRun {
   // Everything in the run's directory after the run, by name (entries_of).
   std::map<std::string, Entry> left;
   // With RunOptions::signal_while_writing: everything in the run's directory
-  // while the program was held at its first write to a temporary file; none
-  // when it never came to one.
+  // while the program was held; none when it never came there.
   std::optional<std::map<std::string, Entry>> left_while_held;
+  // With RunOptions::watch_temporary_files or signal_while_writing: whether
+  // the program opened a file it made under a temporary name.
+  bool temporary_made = false;
+  // With RunOptions::readers: for each reader, the output files that stand
+  // as regular files, by name, and whether that reader may open them for
+  // reading, before the run and after it.
+  std::vector<std::map<std::string, bool>> readable_before;
+  std::vector<std::map<std::string, bool>> readable_after;
 };
 
 // Runs the program in a fresh temporary directory that is removed afterwards.
