@@ -483,6 +483,15 @@ std::vector<ReaderCase> group_readers(BeforeAfter member, BeforeAfter runners_gr
           {"a user of neither group", 4002, ReaderCase::own, neither.before, neither.after}};
 }
 
+// Earlier files of kOtherGroup of mode `before`, replaced by a user who is
+// not in that group: the new files have the group of that user, the mode
+// `after`, and the readers as they say.
+EnvironmentCase group_case(std::string what, fs::perms before, fs::perms after, std::vector<ReaderCase> readers) {
+  return {std::move(what), kExample, earlier_files_of_other_group(before), Output::captured, true, 0, "",
+          exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+          {.mode = after, .group = OutputGroup::runs_own, .readers = std::move(readers)}};
+}
+
 // An ACL that shuts the user 4002 out of files that others may read.
 const std::string kShutOutAcl = test_support::acl_value({{test_support::AclEntry::user_obj, 6},
                                                          {test_support::AclEntry::user, 0, 4002},
@@ -614,38 +623,18 @@ const EnvironmentCase kCases[] = {
      earlier_files_of_other_group(kMode640), Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"),
      {.mode = kMode640, .group = OutputGroup::other, .superuser = true}},
-    {"earlier files of a group the user is not in: the group may read, as others may", kExample,
-     earlier_files_of_other_group(kMode664), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"),
-     {.mode = kMode644,
-      .group = OutputGroup::runs_own,
-      .readers = group_readers({true, true}, {true, true}, {true, true})}},
-    {"earlier files of a group the user is not in: the group may not read, as others may not", kExample,
-     earlier_files_of_other_group(kMode640), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"),
-     {.mode = kMode600,
-      .group = OutputGroup::runs_own,
-      .readers = group_readers({true, false}, {false, false}, {false, false})}},
+    group_case("earlier files of a group the user is not in: the group may read, as others may", kMode664, kMode644,
+               group_readers({true, true}, {true, true}, {true, true})),
+    group_case("earlier files of a group the user is not in: the group may not read, as others may not", kMode640,
+               kMode600, group_readers({true, false}, {false, false}, {false, false})),
     // A group that the mode shuts out where others may read stays shut out:
     // neither the group nor others may read the new file.
-    {"earlier files of a group the user is not in: the group may not read, others may", kExample,
-     earlier_files_of_other_group(kMode604), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"),
-     {.mode = kMode600,
-      .group = OutputGroup::runs_own,
-      .readers = group_readers({false, false}, {true, false}, {true, false})}},
-    {"earlier files of a group the user is not in: the group may read, others may write", kExample,
-     earlier_files_of_other_group(kMode646), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"),
-     {.mode = kMode644,
-      .group = OutputGroup::runs_own,
-      .readers = group_readers({true, true}, {true, true}, {true, true})}},
-    {"earlier files of a group the user is not in: all may write", kExample,
-     earlier_files_of_other_group(kMode666), Output::captured, true, 0, "", exactly(kExampleAnnotated),
-     exactly(kExampleParameters), exactly("1"),
-     {.mode = kMode666,
-      .group = OutputGroup::runs_own,
-      .readers = group_readers({true, true}, {true, true}, {true, true})}},
+    group_case("earlier files of a group the user is not in: the group may not read, others may", kMode604, kMode600,
+               group_readers({false, false}, {true, false}, {true, false})),
+    group_case("earlier files of a group the user is not in: the group may read, others may write", kMode646,
+               kMode644, group_readers({true, true}, {true, true}, {true, true})),
+    group_case("earlier files of a group the user is not in: all may write", kMode666, kMode666,
+               group_readers({true, true}, {true, true}, {true, true})),
     {"earlier files with an ACL that shuts a user out keep it", kExample,
      earlier_files_with_acl(kMode644, kShutOutAcl), Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"),

@@ -379,11 +379,15 @@ class Umask {
   mode_t old_;
 };
 
-mode_t mode_of(const std::string& path) {
+struct stat lstat_of(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
+  return st;
 }
+
+mode_t mode_of(const std::string& path) { return lstat_of(path).st_mode & 07777; }
+gid_t group_of(const std::string& path) { return lstat_of(path).st_gid; }
+uid_t owner_of(const std::string& path) { return lstat_of(path).st_uid; }
 
 TEST_F(FileTest, ANewFileHasTheModeTheUmaskLeaves) {
   for (const auto& [mask, want] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {0, 0644}}) {
@@ -410,12 +414,6 @@ TEST_F(FileTest, AReplacedFileKeepsItsModeAndALinkGivesNone) {
   ASSERT_EQ(write_whole_file(path("link"), as_bytes("new")).error, 0);
   EXPECT_EQ(mode_of(path("link")), 0644u) << "a new file";
   EXPECT_EQ(mode_of(path("target.txt")), 0600u);
-}
-
-gid_t group_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_gid;
 }
 
 TEST_F(FileTest, AReplacedFileKeepsItsGroup) {
@@ -994,14 +992,6 @@ TEST_F(AclTest, ADefaultAclOfTheDirectoryDoesNotReachAFileThatHadNone) {
   EXPECT_EQ(acl_of(dir_ / "sub" / "out.txt"), std::nullopt);
   EXPECT_EQ(mode_of(path("sub/out.txt")), 0640u);
   for (const auto& acl : g_acls_written) EXPECT_EQ(acl, std::nullopt) << "at every write";
-}
-
-// The owner of an earlier file.
-
-uid_t owner_of(const std::string& path) {
-  struct stat st {};
-  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_uid;
 }
 
 TEST_F(PlannedCalls, TheSuperuserGivesTheNewFileTheEarlierOwnerAndGroupInOneCall) {
