@@ -6,10 +6,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/plain_replace.h"
@@ -363,8 +365,99 @@ const Utf8Case kUtf8Cases[] = {
     {"the start of a code point past U+10FFFF, cut", "\xF4\x90", true, false},
     {"C0 alone, cut", "\xC0", true, false},
     {"F5 alone, cut", "\xF5", true, false},
+    // Leads from F8 up belong to no form: with only their low three bits
+    // read, these would be U+100000 and U+10000.
+    {"a lead of FC", "\xFC\x80\x80\x80", false, false},
+    {"a lead of F8", "\xF8\x90\x80\x80", false, false},
+    {"F8 alone, cut", "\xF8", true, false},
+    // GBK pairs whose second byte is from 0xC0 up: they would pass for two
+    // UTF-8 bytes if any byte from 0x80 up could follow a lead.
+    {"GBK 书", "\xCA\xE9", false, false},
+    {"GBK 书, the text may have been cut", "\xCA\xE9", true, false},
+    {"GBK 书/n", "\xCA\xE9/n", false, false},
+    {"GBK 我", "\xCE\xD2", false, false},
+    // A character the cut split is allowed as long as some bytes after it
+    // make it a character in its shortest form: E0 A0 80 is U+0800 and
+    // F0 90 80 80 is U+10000.
+    {"E0 alone at the end", "a\xE0", true, true},
+    {"F0 alone at the end", "a\xF0", true, true},
+    {"E0 A0 at the end", "a\xE0\xA0", true, true},
+    {"F0 90 at the end", "a\xF0\x90", true, true},
+    {"the start of U+FFFF in four bytes, cut", "a\xF0\x8F", true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Test, ::testing::ValuesIn(kUtf8Cases));
+
+// Whether `text` is well-formed UTF-8 as the Unicode standard lists the
+// well-formed byte sequences: the range of the second byte is given for each
+// lead byte, every later byte is 0x80 to 0xBF. With `may_end_cut`, a
+// sequence that is well-formed as far as the text goes may end it.
+bool listed_as_utf8(std::string_view text, bool may_end_cut) {
+  struct Sequence {
+    unsigned lead_low, lead_high;
+    std::size_t length;
+    unsigned second_low, second_high;
+  };
+  constexpr Sequence kListed[] = {
+      {0x00, 0x7F, 1, 0, 0},          {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF},
+      {0xE1, 0xEC, 3, 0x80, 0xBF},    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF},
+      {0xF0, 0xF0, 4, 0x90, 0xBF},    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const Sequence* seq = std::find_if(std::begin(kListed), std::end(kListed),
+                                       [&](const Sequence& s) { return lead >= s.lead_low && lead <= s.lead_high; });
+    if (seq == std::end(kListed)) return false;
+    for (std::size_t k = 1; k < seq->length; ++k) {
+      if (at + k == text.size()) return may_end_cut;
+      const auto next = static_cast<unsigned char>(text[at + k]);
+      if (next < (k == 1 ? seq->second_low : 0x80) || next > (k == 1 ? seq->second_high : 0xBF)) return false;
+    }
+    at += seq->length;
+  }
+  return true;
+}
+
+// Every text of up to four bytes drawn from the bytes where the forms of
+// UTF-8 begin and end, cut or not, is judged as the listed sequences judge it.
+TEST(Utf8, JudgesEveryShortTextOfBoundaryBytesAsTheListedSequencesDo) {
+  constexpr char kBytes[] =
+      "\x00\x41\x7F\x80\x8F\x90\x9F\xA0\xBF\xC0\xC1\xC2\xCA\xDF\xE0\xE1\xE9\xEC\xED\xEE\xEF\xF0\xF1\xF3\xF4"
+      "\xF5\xF7\xF8\xFB\xFC\xFF";
+  const std::string_view bytes(kBytes, sizeof kBytes - 1);
+  for (std::size_t length = 0; length <= 4; ++length) {
+    std::vector<std::size_t> digit(length, 0);  // which of `bytes` stands at each place
+    for (bool more = true; more;) {
+      std::string text;
+      for (const std::size_t d : digit) text.push_back(bytes[d]);
+      const ExactText exact(text);
+      for (const bool cut : {false, true}) {
+        ASSERT_EQ(is_utf8(exact.view(), cut), listed_as_utf8(text, cut))
+            << testing::PrintToString(text) << (cut ? ", may end cut" : "");
+      }
+      more = false;
+      for (std::size_t place = 0; place < length && !more; ++place) {
+        more = ++digit[place] < bytes.size();
+        if (!more) digit[place] = 0;
+      }
+    }
+  }
+}
+
+// A lead from F8 up begins no character, whatever follows it and wherever
+// the text ends.
+TEST(Utf8, RefusesEveryLeadFromF8Up) {
+  for (int lead = 0xF8; lead <= 0xFF; ++lead) {
+    for (const std::string_view after : {"", "\x80", "\x90\x80", "\x80\x80\x80", "\x90\x80\x80", "\x8F\xBF\xBF"}) {
+      const std::string text = std::string("a") + static_cast<char>(lead) + std::string(after);
+      const ExactText exact(text);
+      for (const bool cut : {false, true}) {
+        EXPECT_FALSE(is_utf8(exact.view(), cut)) << "lead " << lead << ", " << after.size() << " bytes after it"
+                                                 << (cut ? ", may end cut" : "");
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace annotate

@@ -210,6 +210,11 @@ const EncodingCase kEncodings[] = {
     {"UTF-8 with a character cut at byte 1000",
      each_then_three_blanks(kExample, 5) + each_then_three_blanks(kBook, 6) + " 书/n", kCut + kSeemsUtf8,
      repeated(kExampleAnnotated, 5) + repeated(kBookAnnotated, 6), repeated("6,6,7,", 5) + repeated("2,", 6)},
+    // The same 997 bytes and two blanks: 𠀀 (U+20000, F0 A0 80 80) takes bytes
+    // 1000 to 1003, and the cut keeps only its lead byte.
+    {"UTF-8 with the lead of a four-byte character at byte 1000",
+     each_then_three_blanks(kExample, 5) + each_then_three_blanks(kBook, 6) + "  𠀀/n", kCut + kSeemsUtf8,
+     repeated(kExampleAnnotated, 5) + repeated(kBookAnnotated, 6), repeated("6,6,7,", 5) + repeated("2,", 6)},
     // Bytes 1 to 40 are "我/rr   吃/v   了/ule   一个/mq   苹果/n"; byte 41, a blank,
     // becomes 0x81, a lead byte before the blank of byte 42.
     {"GBK with the pair 0x81 0x20 at byte 41", gbk(kExample).substr(0, 40) + "\x81" + gbk(kExample).substr(41),
@@ -260,6 +265,15 @@ const FindingCase kFindings[] = {
     {"UTF-8 ended inside a character by the file itself", "书/n\xE4\xB9", false, 2},
     {"UTF-8: two of three bytes before the cut", "书/n" + std::string(993, ' ') + "书", true, 2},
     {"UTF-8: one of three bytes before the cut", "书/n" + std::string(994, ' ') + "书", true, 2},
+    {"UTF-8: one of four bytes before the cut", "书/n" + std::string(994, ' ') + "𠀀", true, 2},
+    // 我 ends at byte 1000 and 书 begins at 1001. As GBK, E6 88 and 91 E4 are
+    // characters (the second byte after the cut).
+    {"UTF-8: the cut between two characters, the only one before it whole", std::string(997, ' ') + "我书", true,
+     std::nullopt},
+    {"UTF-8: the cut between two characters, more before it", "书/n" + std::string(992, ' ') + "我书", true, 2},
+    // As UTF-8, CA E9 would be one character if any byte from 0x80 up could
+    // follow its lead.
+    {"GBK whose every pair could pass for a lead and a second byte", gbk("书/n"), false, std::nullopt},
     // Only the lead byte of a character that the cut split is beyond ASCII.
     // As GBK, E4 B9 is a character; A6, after the cut, lies past the text.
     {"ASCII, then UTF-8 cut: no whole character", std::string(998, ' ') + "书", false, std::nullopt},

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/files.h"
@@ -321,18 +322,20 @@ TEST(Console, WritesEverythingToStandardOutput) {
   EXPECT_EQ(held, "") << "a console on standard output keeps nothing";
 }
 
-// What `body` writes to standard error while standard output is `output`,
-// caught in a file.
-std::string standard_error_with_output(const char* output, int flags, const std::function<void()>& body) {
+// What `body` writes to standard error while standard output is the
+// descriptor `out`, which this closes; caught in a file.
+std::string standard_error_with_output_fd(int out, const std::function<void()>& body) {
   test_support::TempDir dir;
   const auto path = dir / "stderr";
   std::fflush(stdout);
   std::fflush(stderr);
   const int saved_out = ::dup(STDOUT_FILENO);
   const int saved_err = ::dup(STDERR_FILENO);
-  const int out = ::open(output, flags);
   const int err = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (saved_out < 0 || saved_err < 0 || out < 0 || err < 0) return "cannot redirect the standard streams";
+  if (saved_out < 0 || saved_err < 0 || out < 0 || err < 0) {
+    if (out >= 0) ::close(out);
+    return "cannot redirect the standard streams";
+  }
   ::dup2(out, STDOUT_FILENO);
   ::dup2(err, STDERR_FILENO);
   ::close(out);
@@ -344,6 +347,12 @@ std::string standard_error_with_output(const char* output, int flags, const std:
   ::close(saved_out);
   ::close(saved_err);
   return test_support::read_file(path).value_or("");
+}
+
+// What `body` writes to standard error while standard output is `output`
+// opened with `flags`, caught in a file.
+std::string standard_error_with_output(const char* output, int flags, const std::function<void()>& body) {
+  return standard_error_with_output_fd(::open(output, flags), body);
 }
 
 constexpr const char* kTraceLostOnFullDisk =
@@ -418,6 +427,71 @@ const WriteCase kWrites[] = {
     {"a stream open only for reading", nullptr, O_RDONLY, EBADF, false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, WriteStandardOutputTest, ::testing::ValuesIn(kWrites));
+
+// What reached standard output and standard error.
+struct Written {
+  std::string out;
+  std::string err;
+};
+
+// What `body` writes while standard output is a pipe of one page (4 KiB)
+// whose write end does not block and whose reader is slow: it reads a little
+// at a time on a thread of its own and rests after each read, so that a
+// writer finds the pipe full again and again and a write takes only part of
+// what it is given.
+Written through_slow_pipe(const std::function<void()>& body) {
+  constexpr int kPipeSize = 4096;
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return {"", "cannot make a pipe"};
+  const int flags = ::fcntl(ends[1], F_GETFL);
+  if (::fcntl(ends[1], F_SETPIPE_SZ, kPipeSize) < 0 || ::fcntl(ends[1], F_GETPIPE_SZ) != kPipeSize || flags < 0 ||
+      ::fcntl(ends[1], F_SETFL, flags | O_NONBLOCK) != 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return {"", "cannot make the pipe a page that does not block"};
+  }
+  Written written;
+  std::thread reader([&] {
+    char sip[256];
+    for (;;) {
+      const ssize_t n = ::read(ends[0], sip, sizeof sip);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      written.out.append(sip, static_cast<std::size_t>(n));
+      ::usleep(2000);
+    }
+  });
+  written.err = standard_error_with_output_fd(ends[1], body);
+  reader.join();  // the last write end went with standard output
+  ::close(ends[0]);
+  return written;
+}
+
+TEST(Console, WritingStandardOutputWaitsForASlowPipeAndGoesOnWithTheRest) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes.push_back(static_cast<char>(i % 251));  // no two pages alike
+  int error = -1;
+  const Written written = through_slow_pipe([&] { error = write_standard_output(bytes); });
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(written.err, "");
+  EXPECT_EQ(written.out.size(), bytes.size());
+  EXPECT_TRUE(written.out == bytes) << "every byte once, in order";
+}
+
+TEST(Console, TheTraceReachesASlowPipeWhole) {
+  std::string expected;
+  const Written written = through_slow_pipe([&] {
+    Console console = Console::to_stdout();
+    for (int i = 0; i < 6000; ++i) {  // about 40 KB, handed on many times
+      console.text(as_bytes("\xCE\xD2"));
+      console.number(i);
+      expected += "我" + std::to_string(i);
+    }
+  });
+  EXPECT_EQ(written.err, "");
+  EXPECT_EQ(written.out.size(), expected.size());
+  EXPECT_TRUE(written.out == expected) << "every byte once, in order";
+}
 
 }  // namespace
 }  // namespace annotate::platform
