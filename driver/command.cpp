@@ -25,13 +25,16 @@ int write_usage(bool closed) {
 }  // namespace
 
 int run_command(std::span<const char* const> arguments) {
+  // Holding the streams allocates nothing; everything after it that may is
+  // inside the out-of-memory handling: the usage text and the refusal as
+  // much as the run.
   const auto closed = platform::hold_standard_streams();
-  const auto request = read_arguments(arguments);
-  if (request == Request::kRefused) {
-    platform::report_problem(refusal_message());
-    return kRefusedStatus;
-  }
   try {
+    const auto request = read_arguments(arguments);
+    if (request == Request::kRefused) {
+      platform::report_problem(refusal_message());
+      return kRefusedStatus;
+    }
     if (request == Request::kUsage) return write_usage(closed.output);
     auto console = platform::Console::to_stdout();
     if (closed.output) console.give_up(EBADF);

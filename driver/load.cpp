@@ -1,6 +1,8 @@
 #include "driver/load.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 #include "core/strings.h"
@@ -8,6 +10,43 @@
 #include "platform/file.h"
 
 namespace annotate {
+namespace {
+
+// The two UTF-16 byte order marks: little-endian, big-endian.
+constexpr std::array<std::array<Byte, 2>, 2> kUtf16Marks = {{{0xFF, 0xFE}, {0xFE, 0xFF}}};
+
+bool begins_with_utf16_mark(TextView str1) {
+  return str1.size() >= 2 && std::any_of(kUtf16Marks.begin(), kUtf16Marks.end(), [&](const auto& mark) {
+           return str1[0] == mark[0] && str1[1] == mark[1];
+         });
+}
+
+// Whether `str1` is UTF-8 with a whole character from U+0080 up.
+bool seems_utf8(TextView str1, bool cut_at_limit) {
+  if (!is_utf8(str1, cut_at_limit)) return false;
+  // Every character from U+0080 up has one lead byte, from 0xC0 up. The lead
+  // of a character that the cut split is not counted: a text whose only such
+  // byte is the one the cut left (which may as well be the lead of a GBK
+  // character) is not taken for UTF-8.
+  const auto leads = std::count_if(str1.begin(), str1.end(), [](Byte b) { return b >= 0xC0; });
+  const bool split = cut_at_limit && !is_utf8(str1, false);
+  return leads > (split ? 1 : 0);
+}
+
+// The name iconv knows each OtherEncoding by, in the order of its values.
+constexpr std::string_view kIconvNames[] = {"", "UTF-8", "UTF-16"};
+
+// The bytes that stand between tokens or end a line: no part of a token.
+constexpr std::string_view kBlanksAndLineEnds = " \t\r\n";
+
+// Whether `str1` holds a byte other than a blank or a line end, but no "/".
+bool holds_no_token(TextView str1) {
+  const auto blank = [](Byte b) { return kBlanksAndLineEnds.find(static_cast<char>(b)) != std::string_view::npos; };
+  const bool slash = std::find(str1.begin(), str1.end(), Byte{'/'}) != str1.end();
+  return !slash && !std::all_of(str1.begin(), str1.end(), blank);
+}
+
+}  // namespace
 
 InputFile read_input_file(const std::string& path) {
   InputFile input;
@@ -46,19 +85,16 @@ LoadedText load_text(const InputFile& input) {
   if (zero != end) loaded.zero_at = static_cast<std::size_t>(zero - begin);
   loaded.cut = input.bytes.size() > kReadLimit;
   loaded.encoding = read_encoding(input.bytes, loaded.str1, loaded.cut && !loaded.zero_at);
+  loaded.no_token = holds_no_token(loaded.str1);
   return loaded;
 }
 
 TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit) {
   TextEncoding encoding;
-  if (is_utf8(str1, cut_at_limit)) {
-    // Every character from U+0080 up has one lead byte, from 0xC0 up. The
-    // lead of a character that the cut split is not counted: a text whose
-    // only such byte is the one the cut left (which may as well be the lead
-    // of a GBK character) is not taken for UTF-8.
-    const auto leads = std::count_if(str1.begin(), str1.end(), [](Byte b) { return b >= 0xC0; });
-    const bool split = cut_at_limit && !is_utf8(str1, false);
-    encoding.seems_utf8 = leads > (split ? 1 : 0);
+  if (begins_with_utf16_mark(str1)) {
+    encoding.seems = OtherEncoding::utf16;
+  } else if (seems_utf8(str1, cut_at_limit)) {
+    encoding.seems = OtherEncoding::utf8;
   }
   // With the byte after the cut, a character the cut split is whole again;
   // only what lies inside the text is named.
@@ -85,10 +121,10 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
     messages.push_back("the input file " + path +
                        " is longer than 1000 bytes; only its first 1000 bytes were read");
   }
-  if (loaded.encoding.seems_utf8) {
-    messages.push_back("the input file " + path +
-                       " seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv -f UTF-8 "
-                       "-t GBK");
+  if (loaded.encoding.seems != OtherEncoding::none) {
+    const std::string name(kIconvNames[static_cast<std::size_t>(loaded.encoding.seems)]);
+    messages.push_back("the input file " + path + " seems to be " + name +
+                       ", but the program reads GBK; convert it first, e.g. with iconv -f " + name + " -t GBK");
   } else if (loaded.encoding.not_gbk_at) {
     const std::size_t at = *loaded.encoding.not_gbk_at;
     constexpr char kHex[] = "0123456789ABCDEF";
@@ -96,6 +132,12 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
     messages.push_back("the input file " + path + " is not all GBK: byte " + std::to_string(at + 1) + " (0x" +
                        kHex[byte >> 4] + kHex[byte & 0xF] +
                        ") begins no GBK character; the trace shows such bytes as U+FFFD");
+  }
+  // The first ASCII character of a UTF-16 text cut it, most often before its
+  // first "/": the line of its encoding says all.
+  if (loaded.no_token && loaded.encoding.seems != OtherEncoding::utf16) {
+    messages.push_back("no word/tag token was found in the input file " + path +
+                       " (a token is a word, an ASCII \"/\" and a tag, such as 我/rr); nothing could be annotated");
   }
   return messages;
 }

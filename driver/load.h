@@ -32,11 +32,21 @@ InputFile read_input_file(const std::string& path);
 // Input that was read already (in memory, as a test or the fuzzer hands it).
 InputFile input_of_bytes(Text bytes);
 
-// What the bytes of the loaded text say of the encoding it was written in.
-struct TextEncoding {
+// An encoding other than GBK that the loaded text seems to be written in.
+enum class OtherEncoding : unsigned char {
+  none,
   // Valid UTF-8 with a whole character from U+0080 up (a character cut by
   // the 1000-byte cut may end it): most likely a UTF-8 file, not GBK.
-  bool seems_utf8 = false;
+  utf8,
+  // The text begins with a UTF-16 byte order mark, FF FE (little-endian) or
+  // FE FF (big-endian), as a Windows editor writes a file saved as "Unicode".
+  // Its ASCII characters hold a zero byte each, so the first of them cut it.
+  utf16,
+};
+
+// What the bytes of the loaded text say of the encoding it was written in.
+struct TextEncoding {
+  OtherEncoding seems = OtherEncoding::none;
   // The offset of the first byte the console shows as U+FFFD, one that
   // begins no GBK character; a lead byte that the 1000-byte cut left alone is
   // none.
@@ -50,11 +60,15 @@ struct LoadedText {
   std::optional<std::size_t> zero_at;  // the offset of a zero byte that cut the text
   bool cut = false;                    // the input holds more than kReadLimit bytes
   TextEncoding encoding;
+  // The text holds a byte other than a blank (space or tab) or a line end
+  // (CR or LF), but no "/": not one word/tag token, so nothing of it can be
+  // annotated.
+  bool no_token = false;
 };
 
 // The loaded text of the input's bytes: at most the first kReadLimit, up to
-// the first zero byte, and what its bytes say of its encoding. An unreadable
-// input gives an empty text; the run goes on.
+// the first zero byte, what its bytes say of its encoding and whether it
+// holds a token. An unreadable input gives an empty text; the run goes on.
 LoadedText load_text(const InputFile& input);
 
 // What the bytes of the loaded text `str1` say of its encoding. `read` is
@@ -67,8 +81,11 @@ TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit);
 // What standard error says of the loaded text taken from the input at `path`,
 // in order: that it could not be read (with the system's reason), that a zero
 // byte cut it, that it was cut at 1000 bytes, then at most one line of its
-// encoding: that it seems to be UTF-8, or else which byte is the first that
-// is no GBK. None when all went well.
+// encoding: that it seems to be UTF-16 or UTF-8, with the command that
+// converts it, or else which byte is the first that is no GBK; last, that it
+// holds no word/tag token, unless it seems to be UTF-16 (its first ASCII
+// character cut it, so the line of its encoding says all). None when all went
+// well.
 std::vector<std::string> load_problem_messages(const LoadedText& loaded, const std::string& path);
 
 }  // namespace annotate

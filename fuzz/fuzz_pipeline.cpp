@@ -3,12 +3,16 @@
 // Nothing may crash, read or write outside its data, and for every input
 //   - the response file is "1";
 //   - the parameter file is token count fields, digits each followed by ",";
+//   - a text with no "/" (no word/tag token) gives an empty annotated file
+//     and an empty parameter file;
 //   - the trace is valid UTF-8;
 //   - standard error says only what the input calls for: a zero byte at its
 //     offset, the cut when the input is longer than 1000 bytes, that the text
-//     seems to be UTF-8 or else which of its bytes is the first that the C
-//     library's converter does not take as GBK, and at most once, last, that
-//     a sentence is too long for its query numbers.
+//     seems to be UTF-16 (it begins with a byte order mark) or UTF-8, or else
+//     which of its bytes is the first that the C library's converter does not
+//     take as GBK, that it holds no token (something beyond blanks and line
+//     ends, but no "/"; not said of UTF-16), and at most once, last, that a
+//     sentence is too long for its query numbers.
 // Run it with -max_len=1100 so that the cut is reached.
 #include <algorithm>
 #include <cstddef>
@@ -127,6 +131,16 @@ bool reads_as_utf8(std::string_view text, bool cut) {
                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
+// Whether `text` begins with FF FE or FE FF.
+bool begins_with_utf16_mark(std::string_view text) {
+  return text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
+// Whether `text` has a byte other than space, tab, CR and LF, and no "/".
+bool lacks_tokens(std::string_view text) {
+  return text.find('/') == std::string_view::npos && text.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
+
 // "0x" and the byte in two hexadecimal digits.
 std::string hex(unsigned char byte) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -157,7 +171,14 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
   const bool cut = zero == input.begin() + static_cast<std::ptrdiff_t>(read) && input.size() > annotate::kReadLimit;
   const std::optional<std::size_t> stop =
       annotate::test_support::first_stop_as_gbk(cut ? bytes.substr(0, loaded.size() + 1) : loaded);
-  if (reads_as_utf8(loaded, cut)) {
+  const bool utf16 = begins_with_utf16_mark(loaded);
+  if (utf16) {
+    check(next < problems.size() &&
+          problems[next] == "the input file " + kPath +
+                                " seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv "
+                                "-f UTF-16 -t GBK");
+    ++next;
+  } else if (reads_as_utf8(loaded, cut)) {
     check(next < problems.size() &&
           problems[next] == "the input file " + kPath +
                                 " seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
@@ -168,6 +189,13 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
           problems[next] == "the input file " + kPath + " is not all GBK: byte " + std::to_string(*stop + 1) + " (" +
                                 hex(static_cast<unsigned char>(loaded[*stop])) +
                                 ") begins no GBK character; the trace shows such bytes as U+FFFD");
+    ++next;
+  }
+  if (lacks_tokens(loaded) && !utf16) {
+    check(next < problems.size() &&
+          problems[next] == "no word/tag token was found in the input file " + kPath +
+                                " (a token is a word, an ASCII \"/\" and a tag, such as 我/rr); nothing could be "
+                                "annotated");
     ++next;
   }
   if (next < problems.size() && problems[next] == annotate::kBeyondLimitMessage) ++next;
@@ -186,6 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(result.run.str1.size() <= annotate::kReadLimit);
   check(result.run.files.response == "1");
   check(are_count_fields(result.run.files.str_003));
+  const std::string_view str1(reinterpret_cast<const char*>(result.run.str1.data()), result.run.str1.size());
+  if (str1.find('/') == std::string_view::npos) {
+    check(result.run.files.annotated.empty() && result.run.files.str_003.empty());
+  }
   check(is_utf8(console.captured()));
   check_problems(result.problems, input);
   return 0;

@@ -4,8 +4,9 @@
 The seeds are tagged texts as a segmenter writes them, in GBK: the example
 input, every sentence of tests/data/library_sentences.txt, enumerations of
 every item class in both forms, brackets of every kind, CR LF between tokens
-and texts at the 1000-byte limit. Run it from anywhere; it replaces what the
-two outputs held.
+and texts at the 1000-byte limit; besides them, a file saved as UTF-16 and
+texts with no word/tag token. Run it from anywhere; it replaces what the two
+outputs held.
 """
 import os
 import re
@@ -108,6 +109,13 @@ def seeds():
     yield "limit_999", long_text[:999]
     yield "one_letter_tokens", b" ".join([b"a/n"] * 250)[:1000]
     yield "sentences_250", b" ".join([b"a/n .", b"/wj"] * 125)[:1000]
+    # A file saved as UTF-16 with its byte order mark, and texts with no
+    # word/tag token: untagged, a full-width slash, "_" in place of "/".
+    yield "utf16_le", b"\xff\xfe" + overview.encode("utf-16-le")
+    yield "utf16_be", b"\xfe\xff" + overview.encode("utf-16-be")
+    yield "untagged", gbk("我 吃 了 一 个 苹果 。")
+    yield "fullwidth_slash", gbk(overview.replace("/", "／"))
+    yield "underscore", gbk(overview.replace("/", "_"))
 
 
 def dictionary():
@@ -118,6 +126,7 @@ def dictionary():
     entries = ["/" + t for t in dict.fromkeys(tags)]
     entries += ["$", "$$", "$$$", "   ", "    ", "      ", "          ", "\r\n", "//", "./", "~", "^"]
     entries += ["$%d$" % k for k in range(1, 8)]
+    entries += ["\xff\xfe", "\xfe\xff"]  # the UTF-16 byte order marks
     marks = "。？！，、；：“”（）【】《》…—①⒈⑴㈠Ⅰⅰ甲乙丙丁"
     entries += [gbk(c).decode("latin-1") for c in marks]
     out = []
@@ -136,7 +145,8 @@ def main():
         with open(os.path.join(CORPUS, name), "wb") as f:
             f.write(data)
     with open(os.path.join(HERE, "annotate.dict"), "w", encoding="ascii") as f:
-        f.write("# Tags, separators, gap markers and marks of tagged texts (GBK), for libFuzzer's -dict.\n")
+        f.write("# Tags, separators, gap markers and marks of tagged texts (GBK) and the UTF-16 byte order marks,"
+                " for libFuzzer's -dict.\n")
         f.write(dictionary())
 
 

@@ -1,5 +1,6 @@
-// Memory that runs out during the command: the run stops with one line on
-// standard error and status 1, wherever the allocation that failed was made.
+// Memory that runs out during the command: the run, the usage text or the
+// refusal of an argument stops with one line on standard error and status 1,
+// wherever the allocation that failed was made.
 //
 // This test program replaces operator new with one that can be told to fail
 // from a given allocation on, as the system's does once memory has run out.
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,11 +130,11 @@ std::string read_all(int fd) {
   }
 }
 
-// Runs the command with no arguments in a child process, in a directory of
-// its own that holds the example input, standard output going to /dev/null
-// and standard error caught; from allocation `first_failing` on (counted
-// from 0, from the command's start) every allocation fails.
-CommandRun run_failing_from(std::size_t first_failing) {
+// Runs the command with `arguments` (none by default) in a child process, in
+// a directory of its own that holds the example input, standard output going
+// to /dev/null and standard error caught; from allocation `first_failing` on
+// (counted from 0, from the command's start) every allocation fails.
+CommandRun run_failing_from(std::size_t first_failing, std::span<const char* const> arguments = {}) {
   const auto input = test_support::read_file(ANNOTATE_EXAMPLES "/分词文件d.txt");
   if (!input) return {.err = "the example input cannot be read"};
   const test_support::TempDir dir;
@@ -153,7 +155,7 @@ CommandRun run_failing_from(std::size_t first_failing) {
     ::close(count[0]);
     allocations_made = 0;
     fail_from = first_failing;
-    const int status = run_command({});
+    const int status = run_command(arguments);
     const Allocations allocations{allocations_made, refused};
     if (::write(count[1], &allocations, sizeof allocations) != static_cast<ssize_t>(sizeof allocations)) {
       ::_exit(101);
@@ -193,27 +195,47 @@ TEST(OutOfMemory, ARunWithMemoryEnoughEndsWell) {
   EXPECT_GT(run.made, 0u) << "the command allocates, so the cases below reach it";
 }
 
-// Every allocation in turn is the first that fails, until a run needs fewer
-// than that. How many a run needs is not fixed: the temporary files' names
-// hold the process number, and with one digit more two of those names need
-// one allocation more.
-TEST(OutOfMemory, MemoryRunningOutAtAnyAllocationStopsTheRunWithOneLineAndStatus1) {
+// Every allocation in turn is the first that fails, until a command needs
+// fewer than that: each gives the one line and status 1, and the command that
+// made all its allocations ends with `status` and `err`.
+void expect_one_line_wherever_memory_runs_out(std::span<const char* const> arguments, int status,
+                                              const std::string& err) {
   constexpr std::size_t kMost = 100000;  // far more than a run of the example makes
   std::size_t first_failing = 0;
   for (; first_failing < kMost; ++first_failing) {
-    const CommandRun run = run_failing_from(first_failing);
+    const CommandRun run = run_failing_from(first_failing, arguments);
     ASSERT_EQ(run.term_signal, 0) << "allocation " << first_failing;
     if (!run.refused) {
-      EXPECT_EQ(run.status, 0) << "a run that made all its " << run.made << " allocations";
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.status, status) << "a command that made all its " << run.made << " allocations";
+      EXPECT_EQ(run.err, err);
       break;
     }
     EXPECT_EQ(run.status, 1) << "allocation " << first_failing;
     EXPECT_EQ(run.err, kOutOfMemory) << "allocation " << first_failing;
     EXPECT_TRUE(run.temporary.empty()) << "allocation " << first_failing << " left " << run.temporary.front();
   }
-  EXPECT_GT(first_failing, 0u) << "no run had an allocation refused";
+  EXPECT_GT(first_failing, 0u) << "no command had an allocation refused";
   EXPECT_LT(first_failing, kMost);
+}
+
+// How many allocations a run needs is not fixed: the temporary files' names
+// hold the process number, and with one digit more two of those names need
+// one allocation more.
+TEST(OutOfMemory, MemoryRunningOutAtAnyAllocationStopsTheRunWithOneLineAndStatus1) {
+  expect_one_line_wherever_memory_runs_out({}, 0, "");
+}
+
+TEST(OutOfMemory, MemoryRunningOutWhileTheUsageTextIsMadeGivesOneLineAndStatus1) {
+  const char* const help[] = {"--help"};
+  expect_one_line_wherever_memory_runs_out(help, 0, "");
+}
+
+TEST(OutOfMemory, MemoryRunningOutWhileAnArgumentIsRefusedGivesOneLineAndStatus1) {
+  const char* const argument[] = {"my.txt"};
+  expect_one_line_wherever_memory_runs_out(
+      argument, 2,
+      "annotate: the program takes no arguments; it reads ./分词文件d.txt in the working directory (annotate --help "
+      "says more)\n");
 }
 
 }  // namespace

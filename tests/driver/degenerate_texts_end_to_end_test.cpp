@@ -3,7 +3,8 @@
 // end fill, a token after the last sentence end, and tokens with no blank
 // between them. Each case pins the files and the parts of the trace where a
 // fault of one step would show: the POS codes, the coarse sentence lines, the
-// query numbers with the problem keys of both passes, and the sentence count.
+// query numbers with the problem keys of both passes, and the sentence count;
+// and standard error.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -36,9 +37,15 @@ struct DegenerateCase {
   int n036;
   std::vector<Stretch> annotated;
   const char* parameters;
+  std::string err = "";  // standard error
 };
 
 void PrintTo(const DegenerateCase& c, std::ostream* os) { *os << c.what; }
+
+// What standard error says of a text with no "/".
+const std::string kNoToken =
+    "annotate: no word/tag token was found in the input file ./分词文件d.txt (a token is a word, an ASCII \"/\" and "
+    "a tag, such as 我/rr); nothing could be annotated\n";
 
 std::string case_name(const testing::TestParamInfo<DegenerateCase>& param) {
   return "case" + std::to_string(param.index);
@@ -62,7 +69,7 @@ TEST_P(DegenerateTexts, FilesAndTraceOfTheWholeRun) {
   const DegenerateCase& c = GetParam();
   const ProgramRun run = run_program(gbk(c.input));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, c.err);
   for (const std::string& fragment :
        {pos_code_dump(c.pos_codes), coarse_lines(c), query_number_dump(c.keys), problem_keys(c.keys), sentence_count(c)}) {
     EXPECT_NE(run.out.find(fragment), std::string::npos) << fragment;
@@ -77,15 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // No "/": the skeleton is the text itself, "wj", whose wj at 0 is no
         // sentence end (an end lies at 1 or beyond). No token, no sentence,
-        // nothing looked up, empty files.
-        DegenerateCase{"a text without a slash", "wj", "", {}, {}, 0, {}, ""},
+        // nothing looked up, empty files, and the line of a text with no
+        // token.
+        DegenerateCase{"a text without a slash", "wj", "", {}, {}, 0, {}, "", kNoToken},
         // One bare tag: the "n" at 0 is a letter of the n family, but a
         // token, too, lies at 1 or beyond; no token at all.
-        DegenerateCase{"one bare tag", "n", "", {}, {}, 0, {}, ""},
+        DegenerateCase{"one bare tag", "n", "", {}, {}, 0, {}, "", kNoToken},
         // The wj at 1 ends a sentence, and the one token (the end, 101) is
         // cut as " # ". With no "/" there are no query numbers, so nothing is
         // looked up: no key, no placeholder, empty files.
-        DegenerateCase{"a sentence end and no slash", "xwj", "101,", {" # "}, {}, 1, {}, ""},
+        DegenerateCase{"a sentence end and no slash", "xwj", "101,", {" # "}, {}, 1, {}, "", kNoToken},
         // A tag of five letters takes no end fill: the skeleton
         // "/@@@@@@@@ri$/@@@@@@@@wjjwj" (26 bytes) ends with it, and both wj
         // of it end a sentence, at 21 and at 24, in its last two bytes, the

@@ -115,6 +115,19 @@ std::string not_gbk(int byte, const std::string& hex) {
          ") begins no GBK character; the trace shows such bytes as U+FFFD\n";
 }
 
+// The line of an input in UTF-16, in place of the line of its first byte that
+// is no GBK.
+const std::string kSeemsUtf16 = kPrefix + "the input file " + kInputPath +
+                                " seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv -f "
+                                "UTF-16 -t GBK\n";
+const std::string kNoToken = kPrefix + "no word/tag token was found in the input file " + kInputPath +
+                             " (a token is a word, an ASCII \"/\" and a tag, such as 我/rr); nothing could be "
+                             "annotated\n";
+
+// The bytes of a UTF-16 text (from UTF-8), its byte order mark first.
+std::string utf16_le(const std::string& utf8) { return "\xFF\xFE" + test_support::in_encoding(utf8, "UTF-16LE"); }
+std::string utf16_be(const std::string& utf8) { return "\xFE\xFF" + test_support::in_encoding(utf8, "UTF-16BE"); }
+
 // 333 tokens of 3 bytes make one sentence whose span goes beyond what a query
 // number holds.
 const std::string kArgumentsRefused =
@@ -546,9 +559,32 @@ const EnvironmentCase kCases[] = {
     // last byte, which no cut of the program's left alone.
     {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, not_gbk(153, "0xCE"), kAny, kAny,
      exactly("1")},
+    // A file saved as "Unicode": UTF-16 with its byte order mark. 我 is
+    // U+6211, "/" U+002F: the zero byte of "/" cuts the text, at byte 6
+    // little-endian (after FF FE 11 62 2F), at byte 5 big-endian (after
+    // FE FF 62 11).
+    {"UTF-16, little-endian", utf16_le("我/rr   吃/v   了/ule   一个/mq   苹果/n   。/wj"), {}, Output::captured,
+     false, 0, zero_at(6, 5) + kSeemsUtf16, kAny, kAny, exactly("1")},
+    {"UTF-16, big-endian", utf16_be("我/rr   吃/v   了/ule   一个/mq   苹果/n   。/wj"), {}, Output::captured,
+     false, 0, zero_at(5, 4) + kSeemsUtf16, kAny, kAny, exactly("1")},
+    // 我吃 has no zero byte in UTF-16 (11 62 03 54): the whole text is read,
+    // and it holds no "/", which the line of its encoding stands for.
+    {"UTF-16 without an ASCII character", utf16_le("我吃"), {}, Output::captured, false, 0, kSeemsUtf16,
+     exactly(""), exactly(""), exactly("1")},
+    // Texts with no word/tag token: nothing is annotated.
+    {"an untagged text", gbk("我 吃 了 一个 苹果 。"), {}, Output::captured, false, 0, kNoToken, exactly(""),
+     exactly(""), exactly("1")},
+    {"a full-width slash in place of \"/\"", gbk("我／rr   吃／v   了／ule   一个／mq   苹果／n   。／wj"), {},
+     Output::captured, false, 0, kNoToken, exactly(""), exactly(""), exactly("1")},
+    {"\"_\" in place of \"/\"", gbk("我_rr   吃_v   了_ule   一个_mq   苹果_n   。_wj"), {}, Output::captured, false,
+     0, kNoToken, exactly(""), exactly(""), exactly("1")},
+    // A tagged sentence the library lacks, then one it has: nothing is said.
+    {"a tagged text the library lacks", gbk("他/rr   来/v   。/wj   书/n   。/wj"), {}, Output::captured, false, 0, "",
+     exactly(gbk("他xxxxxxxxxxxxxx来xxxxxxxxxxxxx。xxxxxxxxxxxxxx书_ss20300400n$。_ss00000000wj$")), exactly("3,2,"),
+     exactly("1")},
     {"only blanks", std::string(40, ' '), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"/\"", std::string(1000, '/'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
-    {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
+    {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, kNoToken, kAny, kAny, exactly("1")},
     {"333 one-letter tokens", repeated("/n ", 333), {}, Output::captured, false, 0, kSentenceTooLong, kAny, kAny, exactly("1")},
     {"250 sentences", repeated("/wj ", 250), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"brackets that never close", gbk(repeated("（/wkz “/wyz 书/n ", 50)), {}, Output::captured, false, 0, "",

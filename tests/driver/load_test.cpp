@@ -242,59 +242,110 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncodingTest, ::testing::ValuesIn(kEncodings));
 struct FindingCase {
   const char* what;
   std::string input;  // the file's bytes
-  bool seems_utf8;
+  OtherEncoding seems;
   std::optional<std::size_t> not_gbk_at;
   friend void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.what; }
 };
+
+constexpr auto kGbk = OtherEncoding::none;  // no other encoding than GBK
+constexpr auto kUtf8 = OtherEncoding::utf8;
+constexpr auto kUtf16 = OtherEncoding::utf16;
 
 class EncodingFindingTest : public ::testing::TestWithParam<FindingCase> {};
 
 TEST_P(EncodingFindingTest, ComesFromTheBytesRead) {
   const FindingCase& c = GetParam();
   const LoadedText loaded = load_text(input_of_bytes(to_text(c.input)));
-  EXPECT_EQ(loaded.encoding.seems_utf8, c.seems_utf8);
+  EXPECT_EQ(loaded.encoding.seems, c.seems);
   EXPECT_EQ(loaded.encoding.not_gbk_at, c.not_gbk_at);
 }
 
 const FindingCase kFindings[] = {
-    {"ASCII", tokens(1000), false, std::nullopt},
-    {"GBK", gbk(kExample), false, std::nullopt},
+    {"ASCII", tokens(1000), kGbk, std::nullopt},
+    {"GBK", gbk(kExample), kGbk, std::nullopt},
     // As GBK, E4 B9 is a character and A6 2F is none: 2F is no second byte.
-    {"UTF-8", "书/n", true, 2},
-    {"UTF-8 before a zero byte", std::string("书/n\0\xFF", 6), true, 2},
-    {"UTF-8 ended inside a character by the file itself", "书/n\xE4\xB9", false, 2},
-    {"UTF-8: two of three bytes before the cut", "书/n" + std::string(993, ' ') + "书", true, 2},
-    {"UTF-8: one of three bytes before the cut", "书/n" + std::string(994, ' ') + "书", true, 2},
-    {"UTF-8: one of four bytes before the cut", "书/n" + std::string(994, ' ') + "𠀀", true, 2},
+    {"UTF-8", "书/n", kUtf8, 2},
+    {"UTF-8 before a zero byte", std::string("书/n\0\xFF", 6), kUtf8, 2},
+    {"UTF-8 ended inside a character by the file itself", "书/n\xE4\xB9", kGbk, 2},
+    {"UTF-8: two of three bytes before the cut", "书/n" + std::string(993, ' ') + "书", kUtf8, 2},
+    {"UTF-8: one of three bytes before the cut", "书/n" + std::string(994, ' ') + "书", kUtf8, 2},
+    {"UTF-8: one of four bytes before the cut", "书/n" + std::string(994, ' ') + "𠀀", kUtf8, 2},
     // 我 ends at byte 1000 and 书 begins at 1001. As GBK, E6 88 and 91 E4 are
     // characters (the second byte after the cut).
-    {"UTF-8: the cut between two characters, the only one before it whole", std::string(997, ' ') + "我书", true,
+    {"UTF-8: the cut between two characters, the only one before it whole", std::string(997, ' ') + "我书", kUtf8,
      std::nullopt},
-    {"UTF-8: the cut between two characters, more before it", "书/n" + std::string(992, ' ') + "我书", true, 2},
+    {"UTF-8: the cut between two characters, more before it", "书/n" + std::string(992, ' ') + "我书", kUtf8, 2},
     // As UTF-8, CA E9 would be one character if any byte from 0x80 up could
     // follow its lead.
-    {"GBK whose every pair could pass for a lead and a second byte", gbk("书/n"), false, std::nullopt},
+    {"GBK whose every pair could pass for a lead and a second byte", gbk("书/n"), kGbk, std::nullopt},
     // Only the lead byte of a character that the cut split is beyond ASCII.
     // As GBK, E4 B9 is a character; A6, after the cut, lies past the text.
-    {"ASCII, then UTF-8 cut: no whole character", std::string(998, ' ') + "书", false, std::nullopt},
-    {"a lead byte at byte 1000, its second byte at 1001", tokens(999) + "\xCE\xD2", false, std::nullopt},
-    {"the same, more bytes after it", tokens(999) + "\xCE\xD2" + "ab/n", false, std::nullopt},
-    {"a lead byte at byte 1000, a blank at 1001", tokens(999) + "\x81 ", false, 999},
-    {"a lead byte at byte 1000, a zero byte at 1001", tokens(999) + std::string("\xCE\0", 2), false, 999},
-    {"a lead byte at byte 1000, the file's last", tokens(999) + "\xCE", false, 999},
-    {"a byte that is no GBK at byte 1001, past the cut", tokens(1000) + "\xFF", false, std::nullopt},
-    {"a lead byte before a zero byte", std::string("ab\xCE\0cd", 6), false, 2},
+    {"ASCII, then UTF-8 cut: no whole character", std::string(998, ' ') + "书", kGbk, std::nullopt},
+    {"a lead byte at byte 1000, its second byte at 1001", tokens(999) + "\xCE\xD2", kGbk, std::nullopt},
+    {"the same, more bytes after it", tokens(999) + "\xCE\xD2" + "ab/n", kGbk, std::nullopt},
+    {"a lead byte at byte 1000, a blank at 1001", tokens(999) + "\x81 ", kGbk, 999},
+    {"a lead byte at byte 1000, a zero byte at 1001", tokens(999) + std::string("\xCE\0", 2), kGbk, 999},
+    {"a lead byte at byte 1000, the file's last", tokens(999) + "\xCE", kGbk, 999},
+    {"a byte that is no GBK at byte 1001, past the cut", tokens(1000) + "\xFF", kGbk, std::nullopt},
+    {"a lead byte before a zero byte", std::string("ab\xCE\0cd", 6), kGbk, 2},
     {"UTF-8 ended inside a character by a zero byte, in a longer file",
-     "书/n\xE4\xB9" + std::string(1, '\0') + std::string(1000, ' '), false, 2},
-    {"a zero byte at byte 1000 after a lead byte", tokens(998) + std::string("\xCE\0", 2), false, 998},
+     "书/n\xE4\xB9" + std::string(1, '\0') + std::string(1000, ' '), kGbk, 2},
+    {"a zero byte at byte 1000 after a lead byte", tokens(998) + std::string("\xCE\0", 2), kGbk, 998},
+    // 我/r in UTF-16 after its byte order mark: 我 is U+6211, "/" U+002F. The
+    // zero byte of "/" or "r" cuts the text; FF begins no GBK character, nor
+    // does FE before FF.
+    {"UTF-16, little-endian", std::string("\xFF\xFE\x11\x62\x2F\0\x72\0", 8), kUtf16, 0},
+    {"UTF-16, big-endian", std::string("\xFE\xFF\x62\x11\0\x2F\0\x72", 8), kUtf16, 0},
+    {"a little-endian mark alone", "\xFF\xFE", kUtf16, 0},
+    {"a big-endian mark alone", "\xFE\xFF", kUtf16, 0},
+    {"a mark after the first byte", "a\xFF\xFE", kGbk, 1},
+    {"the first byte of a mark alone", "\xFF", kGbk, 0},
+    {"the first byte of a mark before a zero byte", std::string("\xFF\0\xFE", 3), kGbk, 0},
+    {"FF FF", "\xFF\xFF", kGbk, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EncodingFindingTest, ::testing::ValuesIn(kFindings));
+
+// --- whether the loaded text holds a token ---------------------------------
+
+struct TokenCase {
+  const char* what;
+  std::string input;  // the file's bytes
+  bool no_token;
+  friend void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class NoTokenTest : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(NoTokenTest, IsSomethingButNoSlash) {
+  const TokenCase& c = GetParam();
+  EXPECT_EQ(load_text(input_of_bytes(to_text(c.input))).no_token, c.no_token);
+}
+
+const TokenCase kTokenCases[] = {
+    {"nothing", "", false},
+    {"blanks and line ends", " \t\r\n  \r\n", false},
+    {"a tagged text", gbk(kExample), false},
+    {"a slash alone", "/", false},
+    {"a slash after blanks", "   /", false},
+    {"an untagged text", gbk("我 吃 了 一个 苹果 。"), true},
+    {"a full-width slash", gbk("我／rr   吃／v   。／wj"), true},
+    {"\"_\" in place of \"/\"", gbk("我_rr   吃_v   。_wj"), true},
+    {"one letter among blanks", "  a \r\n", true},
+    {"a vertical tab", "\v", true},
+    {"a form feed", "\f", true},
+    {"\"$\" only", "$$$", true},
+    {"a slash after the zero byte that cut the text", std::string("a\0/", 3), true},
+    {"a slash past the 1000-byte cut", std::string(1000, 'a') + "/", true},
+    {"a slash as the 1000th byte", std::string(999, 'a') + "/", false},
+    {"nothing before a zero byte", std::string("\0a", 2), false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NoTokenTest, ::testing::ValuesIn(kTokenCases));
 
 TEST(Load, AnUnreadableInputSaysNothingOfItsEncoding) {
   InputFile input;
   input.error = ENOENT;
   const LoadedText loaded = load_text(input);
-  EXPECT_FALSE(loaded.encoding.seems_utf8);
+  EXPECT_EQ(loaded.encoding.seems, OtherEncoding::none);
   EXPECT_EQ(loaded.encoding.not_gbk_at, std::nullopt);
 }
 

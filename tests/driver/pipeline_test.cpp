@@ -24,6 +24,15 @@ const std::string kUnreadable =
     "cannot read the input file ./分词文件d.txt (No such file or directory); the run goes on with an empty text";
 const std::string kCut =
     "the input file ./分词文件d.txt is longer than 1000 bytes; only its first 1000 bytes were read";
+const std::string kNoToken =
+    "no word/tag token was found in the input file ./分词文件d.txt (a token is a word, an ASCII \"/\" and a tag, "
+    "such as 我/rr); nothing could be annotated";
+const std::string kSeemsUtf8 =
+    "the input file ./分词文件d.txt seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
+    "-f UTF-8 -t GBK";
+const std::string kSeemsUtf16 =
+    "the input file ./分词文件d.txt seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv "
+    "-f UTF-16 -t GBK";
 
 // The input as read: its bytes, or a file that is missing.
 InputFile input_of(const std::optional<std::string>& input) {
@@ -130,16 +139,42 @@ TEST(LoadProblemMessages, SayWhatWentWrongWithThePathInOrder) {
   EXPECT_TRUE(load_problem_messages(load_text(input_of(std::string("a/n"))), kInputPath).empty());
   EXPECT_EQ(load_problem_messages(load_text(input_of(std::nullopt)), kInputPath),
             std::vector<std::string>{kUnreadable});
-  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string(1001, 'a'))), kInputPath),
-            std::vector<std::string>{kCut});
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string(1000, 'a') + "/")), kInputPath),
+            (std::vector<std::string>{kCut, kNoToken}));
   const std::string zero_and_cut = std::string(10, 'a') + std::string(1, '\0') + std::string(1000, 'b');
   EXPECT_EQ(load_problem_messages(load_text(input_of(zero_and_cut)), kInputPath),
             (std::vector<std::string>{"the input file ./分词文件d.txt holds a zero byte at byte 11; the text was cut "
                                       "there (10 bytes kept)",
-                                      kCut}));
-  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("a\0", 2))), kInputPath),
+                                      kCut, kNoToken}));
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("a/\0", 3))), kInputPath),
             std::vector<std::string>{
-                "the input file ./分词文件d.txt holds a zero byte at byte 2; the text was cut there (1 byte kept)"});
+                "the input file ./分词文件d.txt holds a zero byte at byte 3; the text was cut there (2 bytes kept)"});
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("a\0/", 3))), kInputPath),
+            (std::vector<std::string>{
+                "the input file ./分词文件d.txt holds a zero byte at byte 2; the text was cut there (1 byte kept)",
+                kNoToken}));
+}
+
+// The line of an encoding comes before the line of a text with no token; a
+// text in UTF-16 gets only the first.
+TEST(LoadProblemMessages, SayTheEncodingThenThatNoTokenWasFound) {
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("书"))), kInputPath),
+            (std::vector<std::string>{kSeemsUtf8, kNoToken}));
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("\xFF", 1))), kInputPath),
+            (std::vector<std::string>{
+                "the input file ./分词文件d.txt is not all GBK: byte 1 (0xFF) begins no GBK character; the trace "
+                "shows such bytes as U+FFFD",
+                kNoToken}));
+  // 我吃 in UTF-16, little-endian and big-endian: no zero byte, no "/".
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("\xFF\xFE\x11\x62\x03\x54"))), kInputPath),
+            std::vector<std::string>{kSeemsUtf16});
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("\xFE\xFF\x62\x11\x54\x03"))), kInputPath),
+            std::vector<std::string>{kSeemsUtf16});
+  // 我/r, little-endian: FF FE 11 62 2F, then the zero byte of "/".
+  EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("\xFF\xFE\x11\x62\x2F\0\x72\0", 8))), kInputPath),
+            (std::vector<std::string>{
+                "the input file ./分词文件d.txt holds a zero byte at byte 6; the text was cut there (5 bytes kept)",
+                kSeemsUtf16}));
 }
 
 }  // namespace

@@ -188,6 +188,42 @@ TEST(StandardError, AnInputCutAt1000BytesIsSaidInFull) {
                                      " is longer than 1000 bytes; only its first 1000 bytes were read")}));
 }
 
+TEST(StandardError, AnInputInUtf16IsSaidInFullInPlaceOfItsFirstByteThatIsNoGbk) {
+  // 书/n in UTF-16 after its byte order mark: 书 is U+4E66, and the zero
+  // byte of "/" cuts the text.
+  struct Utf16 {
+    std::string input;
+    int zero_at;  // counted from 1
+  };
+  for (const Utf16& c : {Utf16{std::string("\xFF\xFE\x66\x4E\x2F\0\x6E\0", 8), 6},
+                         Utf16{std::string("\xFE\xFF\x4E\x66\0\x2F\0\x6E", 8), 5}}) {
+    const ProgramRun run = run_program(c.input);
+    EXPECT_EQ(run.status, 0) << c.zero_at;
+    EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath + " holds a zero byte at byte " +
+                                       std::to_string(c.zero_at) + "; the text was cut there (" +
+                                       std::to_string(c.zero_at - 1) + " bytes kept)"),
+                               exactly("the input file " + kInputPath +
+                                       " seems to be UTF-16, but the program reads GBK; convert it first, e.g. with "
+                                       "iconv -f UTF-16 -t GBK")}))
+        << c.zero_at;
+  }
+}
+
+TEST(StandardError, ATextWithNoTokenIsSaidInFull) {
+  for (const char* text : {"我 吃 了 一个 苹果 。", "我／rr   吃／v   。／wj", "我_rr   吃_v   。_wj"}) {
+    const ProgramRun run = run_program(gbk(text));
+    EXPECT_EQ(run.status, 0) << text;
+    EXPECT_TRUE(says(run.err, {exactly("no word/tag token was found in the input file " + kInputPath +
+                                       " (a token is a word, an ASCII \"/\" and a tag, such as 我/rr); nothing "
+                                       "could be annotated")}))
+        << text;
+  }
+  // One "/" is enough, even in a sentence the library lacks.
+  const ProgramRun tagged = run_program(gbk("他/rr   来/v   。/wj"));
+  EXPECT_EQ(tagged.status, 0);
+  EXPECT_TRUE(says(tagged.err, {}));
+}
+
 TEST(StandardError, ASentenceTooLongForItsQueryNumbersIsSaidInFull) {
   // 333 tokens without words and no end mark: one sentence of more than 3600
   // skeleton bytes with a token count field of 332, both beyond the digits

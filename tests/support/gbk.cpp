@@ -7,17 +7,22 @@
 
 namespace annotate::test_support {
 
-std::string gbk(std::string_view utf8) {
-  iconv_t to_gbk = iconv_open("GBK", "UTF-8");
-  if (to_gbk == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GBK converter");
+std::string gbk(std::string_view utf8) { return in_encoding(utf8, "GBK"); }
+
+std::string in_encoding(std::string_view utf8, const char* encoding) {
+  iconv_t to = iconv_open(encoding, "UTF-8");
+  if (to == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no converter to ") + encoding);
+  // A UTF-8 byte becomes two bytes at most in GBK and in UTF-16.
   std::string out(utf8.size() * 2, '\0');
   char* in = const_cast<char*>(utf8.data());
   std::size_t in_left = utf8.size();
   char* dst = out.data();
   std::size_t dst_left = out.size();
-  const std::size_t rc = iconv(to_gbk, &in, &in_left, &dst, &dst_left);
-  iconv_close(to_gbk);
-  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not convertible to GBK: " + std::string(utf8));
+  const std::size_t rc = iconv(to, &in, &in_left, &dst, &dst_left);
+  iconv_close(to);
+  if (rc == static_cast<std::size_t>(-1)) {
+    throw std::runtime_error("not convertible to " + std::string(encoding) + ": " + std::string(utf8));
+  }
   out.resize(out.size() - dst_left);
   return out;
 }

@@ -12,6 +12,11 @@ namespace annotate::test_support {
 // character has no GBK form.
 std::string gbk(std::string_view utf8);
 
+// The same in another encoding, as iconv names it ("UTF-16LE"), with no byte
+// order mark; throws when there is no such converter or a character has no
+// form there.
+std::string in_encoding(std::string_view utf8, const char* encoding);
+
 // Where the C library's converter, converting `gbk` from GBK in one run,
 // first stops (a byte that starts no character, or a character cut by the
 // end of the text); none when it converts all of it. Throws when there is no
