@@ -4,8 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -20,13 +18,12 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "platform/gbk_answer.h"
+#include "platform/gbk_entries.h"
 
 namespace annotate::platform {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // What a byte from 0x80 up, or such a byte and the one after it, shows as.
 // What is shown is held as the UTF-8 bytes to store, so that it is copied as
@@ -35,7 +32,6 @@ struct Reading {
   enum Kind : std::uint8_t {
     kShown,  // `width` bytes in show as the first `size` bytes of `utf8`
     kLead,   // a byte that begins a pair
-    kOther,  // something this reading does not know
   };
   char utf8[3];
   std::uint8_t size;
@@ -80,7 +76,7 @@ constexpr char* store_code(char* dst, std::uint32_t code) {
 
 // Whether a table entry is a character.
 constexpr bool is_character(std::uint16_t entry) {
-  return entry != gbk::kEntryNotUnderstood && entry != gbk::kEntryLead && entry != gbk::kEntryAsk;
+  return entry != gbk::kEntryNotUnderstood && entry != gbk::kEntryLead;
 }
 
 // The character `code`, `width` bytes in.
@@ -132,10 +128,9 @@ std::size_t copy_ascii(const Byte* from, const Byte* end, char* dst) {
   return n;
 }
 
-// The GBK reading of the process: the table, and the converter for what
-// the table leaves to it (nothing, with the C library the table was made
-// from), opened when first needed. GBK keeps ASCII as it is and has no
-// state, so every character is shown on its own.
+// The GBK reading of the process: the table, and room to show a text in.
+// GBK keeps ASCII as it is and has no state, so every character is shown on
+// its own.
 class GbkReading {
  public:
   static GbkReading& shared() {
@@ -145,9 +140,6 @@ class GbkReading {
 
   GbkReading(const GbkReading&) = delete;
   GbkReading& operator=(const GbkReading&) = delete;
-  ~GbkReading() {
-    if (cd_ != kNoConverter) iconv_close(cd_);
-  }
 
   // Appends `gbk` to `out` as UTF-8. Where `first_replaced` is given and
   // holds nothing yet, it is given the offset of the first byte shown as
@@ -156,78 +148,18 @@ class GbkReading {
 
  private:
   GbkReading() = default;
-  Reading reading_of(std::uint16_t entry, const Byte* at, std::size_t width);
-  Reading ask(const Byte* bytes, std::size_t n);
-  void convert(const Byte* from, std::size_t n, std::string& out, std::optional<std::size_t>* first_replaced,
-               std::size_t offset);
-  // The converter, opened at the first call; false when the system has none.
-  bool open();
-  void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
-  iconv_t cd_ = kNoConverter;
-  bool opened_ = false;
   // Where a text is shown before it is appended: as large as the largest
   // text so far needed.
   std::vector<char> scratch_;
 };
 
-bool GbkReading::open() {
-  if (!opened_) {
-    opened_ = true;
-    cd_ = iconv_open("UTF-8", "GBK");
-  }
-  return cd_ != kNoConverter;
-}
-
-Reading GbkReading::reading_of(std::uint16_t entry, const Byte* at, std::size_t width) {
+// What the table entry `entry` of a byte (`width` 1) or a pair (2) shows.
+constexpr Reading reading_of(std::uint16_t entry, std::size_t width) {
   switch (entry) {
     case gbk::kEntryNotUnderstood: return kNotUnderstood;
     case gbk::kEntryLead: return of_kind(Reading::kLead);
-    case gbk::kEntryAsk: return ask(at, width);
     default: return shown_code(entry, width);
-  }
-}
-
-// What the converter says of the `n` bytes at `bytes` as one run; without a
-// converter, a byte that is not understood.
-Reading GbkReading::ask(const Byte* bytes, std::size_t n) {
-  if (!open()) return kNotUnderstood;
-  const gbk::Answer answer = gbk::ask(cd_, bytes, n);
-  switch (answer.kind) {
-    case gbk::Answer::kShown: return shown(std::string_view(answer.utf8, answer.size), n);
-    case gbk::Answer::kNotUnderstood: return kNotUnderstood;
-    // A lone byte that wants another begins a pair; a pair that still wants
-    // more bytes is no GBK this reading knows.
-    case gbk::Answer::kWantsMore: return of_kind(n == 1 ? Reading::kLead : Reading::kOther);
-    default: return of_kind(Reading::kOther);
-  }
-}
-
-// Appends the `n` bytes at `from`, `offset` bytes into the text shown, to
-// `out`, converted with the converter (open: a reading of kOther comes from
-// it); notes the first byte shown as U+FFFD as show does.
-void GbkReading::convert(const Byte* from, std::size_t n, std::string& out,
-                         std::optional<std::size_t>* first_replaced, std::size_t offset) {
-  char* const start = const_cast<char*>(reinterpret_cast<const char*>(from));
-  char* in = start;
-  std::size_t in_left = n;
-  char chunk[1024];
-  while (in_left > 0) {
-    char* dst = chunk;
-    std::size_t dst_left = sizeof chunk;
-    const std::size_t rc = iconv(cd_, &in, &in_left, &dst, &dst_left);
-    const int error = errno;
-    out.append(chunk, sizeof chunk - dst_left);
-    if (rc != static_cast<std::size_t>(-1)) continue;
-    if (error == E2BIG) continue;  // the chunk is full: the run goes on
-    reset();
-    // EILSEQ: a byte that starts no character; EINVAL: a character cut by
-    // the end of the text. Either way one byte is shown as U+FFFD and the
-    // conversion goes on after it.
-    if (first_replaced != nullptr && !*first_replaced) *first_replaced = offset + static_cast<std::size_t>(in - start);
-    out.append(kReplacement);
-    ++in;
-    --in_left;
   }
 }
 
@@ -252,7 +184,7 @@ void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>
       continue;
     }
     const std::uint16_t first = kSingles[*at - 0x80];
-    Reading r = first == gbk::kEntryLead ? of_kind(Reading::kLead) : reading_of(first, at, 1);
+    Reading r = reading_of(first, 1);
     if (r.kind == Reading::kLead) {
       if (end - at < 2) {
         r = kNotUnderstood;
@@ -264,14 +196,8 @@ void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>
           at += 2;
           continue;
         }
-        r = reading_of(entry, at, 2);
+        r = reading_of(entry, 2);
       }
-    }
-    if (r.kind == Reading::kOther) {
-      // Something this reading does not know: the converter takes the rest.
-      out.append(begin, static_cast<std::size_t>(dst - begin));
-      convert(at, static_cast<std::size_t>(end - at), out, first_replaced, static_cast<std::size_t>(at - gbk.data()));
-      return;
     }
     // Only here, past the ASCII runs and the characters of the table, is a
     // byte shown as U+FFFD.

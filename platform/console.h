@@ -3,16 +3,18 @@
 // The program works in GBK; a Linux terminal shows UTF-8. The console takes
 // the program's GBK bytes and writes them as UTF-8, as the C library's iconv
 // converts them: from a table of what the converter says of every byte and
-// pair, made from it when the program is built, so that a run loads no
-// converter. A byte that is no GBK character (or a character cut at the end
-// of a write) shows as U+FFFD and never stops the output. The program's own
-// labels are UTF-8 already and pass unchanged. Output is buffered and handed
-// on in whole characters, so no character is split across two writes.
+// pair, made from it when the program is built. The table answers for every
+// byte (the build stops where the converter says something it cannot hold),
+// so a run needs no converter: a static program would have to load one from
+// the system's gconv modules. A byte that is no GBK character (or a character
+// cut at the end of a write) shows as U+FFFD and never stops the output. The
+// program's own labels are UTF-8 already and pass unchanged. Output is
+// buffered and handed on in whole characters, so no character is split across
+// two writes.
 //
-// What the table leaves to the converter (nothing, with the C library the
-// table was made from) is asked of one converter per process, opened when
-// first needed. The program traces from one thread; consoles on several
-// threads at once would have to guard that reading.
+// The table is read through one scratch buffer per process. The program
+// traces from one thread; consoles on several threads at once would have to
+// guard it.
 //
 // Standard output that cannot be written (a reader that went away, a full
 // disk, a closed stream) is said once on standard error; the trace is then
