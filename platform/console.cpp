@@ -11,11 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
 #include "platform/gbk_entries.h"
@@ -128,32 +126,6 @@ std::size_t copy_ascii(const Byte* from, const Byte* end, char* dst) {
   return n;
 }
 
-// The GBK reading of the process: the table, and room to show a text in.
-// GBK keeps ASCII as it is and has no state, so every character is shown on
-// its own.
-class GbkReading {
- public:
-  static GbkReading& shared() {
-    static GbkReading reading;
-    return reading;
-  }
-
-  GbkReading(const GbkReading&) = delete;
-  GbkReading& operator=(const GbkReading&) = delete;
-
-  // Appends `gbk` to `out` as UTF-8. Where `first_replaced` is given and
-  // holds nothing yet, it is given the offset of the first byte shown as
-  // U+FFFD.
-  void show(TextView gbk, std::string& out, std::optional<std::size_t>* first_replaced = nullptr);
-
- private:
-  GbkReading() = default;
-
-  // Where a text is shown before it is appended: as large as the largest
-  // text so far needed.
-  std::vector<char> scratch_;
-};
-
 // What the table entry `entry` of a byte (`width` 1) or a pair (2) shows.
 constexpr Reading reading_of(std::uint16_t entry, std::size_t width) {
   switch (entry) {
@@ -163,17 +135,18 @@ constexpr Reading reading_of(std::uint16_t entry, std::size_t width) {
   }
 }
 
-void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>* first_replaced) {
-  // Each byte in shows as three bytes out at most (U+FFFD for one byte; a
-  // character of two bytes in three), and a store writes at most one byte
-  // past that: the text is shown in scratch room made for the worst case,
-  // kept from text to text, and what was written is appended. An ASCII run
-  // stored eight bytes at a time stays in that room, as eight bytes in have
-  // room for 24 out.
-  const std::size_t room = 3 * gbk.size() + 1;
-  if (scratch_.size() < room) scratch_.resize(room);
-  char* const begin = scratch_.data();
-  char* dst = begin;
+// Each byte in shows as three bytes out at most (U+FFFD for one byte; a
+// character of two bytes in three), and a store writes at most one byte past
+// that: the room a text of `n` bytes is shown in. An ASCII run stored eight
+// bytes at a time stays in that room, as eight bytes in have room for 24 out.
+constexpr std::size_t room_to_show(std::size_t n) { return 3 * n + 1; }
+
+// Stores `gbk` as UTF-8 at `dst`, which has room_to_show(gbk.size()) bytes;
+// gives the end of what was stored. GBK keeps ASCII as it is and has no
+// state, so every character is shown on its own. Where `first_replaced` is
+// given and holds nothing yet, it is given the offset of the first byte shown
+// as U+FFFD.
+char* show(TextView gbk, char* dst, std::optional<std::size_t>* first_replaced = nullptr) {
   const Byte* at = gbk.data();
   const Byte* const end = at + gbk.size();
   while (at < end) {
@@ -207,46 +180,51 @@ void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>
     dst = store(dst, r);
     at += r.width;
   }
-  out.append(begin, static_cast<std::size_t>(dst - begin));
+  return dst;
+}
+
+// `gbk` shown as UTF-8 in a string of its own.
+std::string shown_apart(TextView gbk, std::optional<std::size_t>* first_replaced = nullptr) {
+  std::string shown(room_to_show(gbk.size()), '\0');
+  shown.resize(static_cast<std::size_t>(show(gbk, shown.data(), first_replaced) - shown.data()));
+  return shown;
 }
 
 }  // namespace
 
-Console::Console(int fd, bool keep)
-    : fd_(fd),
-      keep_(keep),
-      out_(&sink()),
-      flush_at_(keep ? std::numeric_limits<std::size_t>::max() : kFlushAt) {}
+Console::Console(int fd, bool keep) : fd_(fd), keep_(keep), hand_on_at_(keep ? 1 : kFlushAt) {}
 
 Console Console::to_stdout() { return Console(STDOUT_FILENO, false); }
 
 Console Console::in_memory() { return Console(-1, true); }
 
-Console::Console(Console&& other) noexcept
-    : fd_(other.fd_),
-      keep_(other.keep_),
-      lost_(other.lost_),
-      pending_(std::move(other.pending_)),
-      captured_(std::move(other.captured_)),
-      out_(&sink()),
-      flush_at_(other.flush_at_) {
-  other.fd_ = -1;
-}
-
 Console::~Console() { flush(); }
+
+void Console::append_apart(std::string_view utf8) {
+  flush();
+  pass_on(utf8);
+}
 
 void Console::number(long long value) {
   // As "%d" writes it: the sign of a negative value, then the digits.
-  char digits[std::numeric_limits<long long>::digits10 + 2];
-  const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  constexpr std::size_t kMost = std::numeric_limits<long long>::digits10 + 2;
+  if (kRoom - held_ < kMost) flush();
+  char* const at = buffer_ + held_;
+  held_ += static_cast<std::size_t>(std::to_chars(at, at + kMost, value).ptr - at);
+  if (held_ >= hand_on_at_) flush();
 }
 
 void Console::text(TextView gbk) {
   if (lost_ && !keep_) return;
-  std::string& out = sink();
-  GbkReading::shared().show(gbk, out);
-  if (out.size() >= flush_at_) flush();
+  const std::size_t room = room_to_show(gbk.size());
+  if (kRoom - held_ < room) flush();
+  if (kRoom - held_ < room) {
+    // Longer than the buffer holds: shown on its own and handed on whole.
+    pass_on(shown_apart(gbk));
+    return;
+  }
+  held_ = static_cast<std::size_t>(show(gbk, buffer_ + held_) - buffer_);
+  if (held_ >= hand_on_at_) flush();
 }
 
 namespace {
@@ -280,17 +258,22 @@ int write_all(int fd, std::string_view bytes) {
 int write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 
 void Console::flush() {
-  if (fd_ < 0 || pending_.empty()) return;
-  if (lost_) {
-    pending_.clear();
+  const std::string_view held(buffer_, held_);
+  held_ = 0;
+  pass_on(held);
+}
+
+void Console::pass_on(std::string_view utf8) {
+  if (keep_) {
+    captured_.append(utf8);
     return;
   }
-  if (const int error = write_all(fd_, pending_)) give_up(error);
-  pending_.clear();
+  if (fd_ < 0 || lost_ || utf8.empty()) return;
+  if (const int error = write_all(fd_, utf8)) give_up(error);
 }
 
 void Console::give_up(int error) {
-  pending_.clear();
+  held_ = 0;
   if (lost_) return;
   lost_ = true;
   report_problem("the console trace could not be written to standard output (" + reason(error) +
@@ -328,8 +311,7 @@ std::optional<std::size_t> first_byte_not_gbk(TextView gbk) {
   const std::size_t passed = table_characters(gbk);
   if (passed == gbk.size()) return std::nullopt;
   std::optional<std::size_t> first;
-  std::string shown;
-  GbkReading::shared().show(gbk.subspan(passed), shown, &first);
+  shown_apart(gbk.subspan(passed), &first);
   if (!first) return std::nullopt;
   return passed + *first;
 }
