@@ -4,8 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -13,20 +11,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/file.h"
-#include "platform/gbk_answer.h"
+#include "platform/gbk_entries.h"
 
 namespace annotate::platform {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 // What a byte from 0x80 up, or such a byte and the one after it, shows as.
 // What is shown is held as the UTF-8 bytes to store, so that it is copied as
@@ -35,7 +30,6 @@ struct Reading {
   enum Kind : std::uint8_t {
     kShown,  // `width` bytes in show as the first `size` bytes of `utf8`
     kLead,   // a byte that begins a pair
-    kOther,  // something this reading does not know
   };
   char utf8[3];
   std::uint8_t size;
@@ -80,7 +74,7 @@ constexpr char* store_code(char* dst, std::uint32_t code) {
 
 // Whether a table entry is a character.
 constexpr bool is_character(std::uint16_t entry) {
-  return entry != gbk::kEntryNotUnderstood && entry != gbk::kEntryLead && entry != gbk::kEntryAsk;
+  return entry != gbk::kEntryNotUnderstood && entry != gbk::kEntryLead;
 }
 
 // The character `code`, `width` bytes in.
@@ -132,116 +126,27 @@ std::size_t copy_ascii(const Byte* from, const Byte* end, char* dst) {
   return n;
 }
 
-// The GBK reading of the process: the table, and the converter for what
-// the table leaves to it (nothing, with the C library the table was made
-// from), opened when first needed. GBK keeps ASCII as it is and has no
-// state, so every character is shown on its own.
-class GbkReading {
- public:
-  static GbkReading& shared() {
-    static GbkReading reading;
-    return reading;
-  }
-
-  GbkReading(const GbkReading&) = delete;
-  GbkReading& operator=(const GbkReading&) = delete;
-  ~GbkReading() {
-    if (cd_ != kNoConverter) iconv_close(cd_);
-  }
-
-  // Appends `gbk` to `out` as UTF-8. Where `first_replaced` is given and
-  // holds nothing yet, it is given the offset of the first byte shown as
-  // U+FFFD.
-  void show(TextView gbk, std::string& out, std::optional<std::size_t>* first_replaced = nullptr);
-
- private:
-  GbkReading() = default;
-  Reading reading_of(std::uint16_t entry, const Byte* at, std::size_t width);
-  Reading ask(const Byte* bytes, std::size_t n);
-  void convert(const Byte* from, std::size_t n, std::string& out, std::optional<std::size_t>* first_replaced,
-               std::size_t offset);
-  // The converter, opened at the first call; false when the system has none.
-  bool open();
-  void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
-
-  iconv_t cd_ = kNoConverter;
-  bool opened_ = false;
-  // Where a text is shown before it is appended: as large as the largest
-  // text so far needed.
-  std::vector<char> scratch_;
-};
-
-bool GbkReading::open() {
-  if (!opened_) {
-    opened_ = true;
-    cd_ = iconv_open("UTF-8", "GBK");
-  }
-  return cd_ != kNoConverter;
-}
-
-Reading GbkReading::reading_of(std::uint16_t entry, const Byte* at, std::size_t width) {
+// What the table entry `entry` of a byte (`width` 1) or a pair (2) shows.
+constexpr Reading reading_of(std::uint16_t entry, std::size_t width) {
   switch (entry) {
     case gbk::kEntryNotUnderstood: return kNotUnderstood;
     case gbk::kEntryLead: return of_kind(Reading::kLead);
-    case gbk::kEntryAsk: return ask(at, width);
     default: return shown_code(entry, width);
   }
 }
 
-// What the converter says of the `n` bytes at `bytes` as one run; without a
-// converter, a byte that is not understood.
-Reading GbkReading::ask(const Byte* bytes, std::size_t n) {
-  if (!open()) return kNotUnderstood;
-  const gbk::Answer answer = gbk::ask(cd_, bytes, n);
-  switch (answer.kind) {
-    case gbk::Answer::kShown: return shown(std::string_view(answer.utf8, answer.size), n);
-    case gbk::Answer::kNotUnderstood: return kNotUnderstood;
-    // A lone byte that wants another begins a pair; a pair that still wants
-    // more bytes is no GBK this reading knows.
-    case gbk::Answer::kWantsMore: return of_kind(n == 1 ? Reading::kLead : Reading::kOther);
-    default: return of_kind(Reading::kOther);
-  }
-}
+// Each byte in shows as three bytes out at most (U+FFFD for one byte; a
+// character of two bytes in three), and a store writes at most one byte past
+// that: the room a text of `n` bytes is shown in. An ASCII run stored eight
+// bytes at a time stays in that room, as eight bytes in have room for 24 out.
+constexpr std::size_t room_to_show(std::size_t n) { return 3 * n + 1; }
 
-// Appends the `n` bytes at `from`, `offset` bytes into the text shown, to
-// `out`, converted with the converter (open: a reading of kOther comes from
-// it); notes the first byte shown as U+FFFD as show does.
-void GbkReading::convert(const Byte* from, std::size_t n, std::string& out,
-                         std::optional<std::size_t>* first_replaced, std::size_t offset) {
-  char* const start = const_cast<char*>(reinterpret_cast<const char*>(from));
-  char* in = start;
-  std::size_t in_left = n;
-  char chunk[1024];
-  while (in_left > 0) {
-    char* dst = chunk;
-    std::size_t dst_left = sizeof chunk;
-    const std::size_t rc = iconv(cd_, &in, &in_left, &dst, &dst_left);
-    const int error = errno;
-    out.append(chunk, sizeof chunk - dst_left);
-    if (rc != static_cast<std::size_t>(-1)) continue;
-    if (error == E2BIG) continue;  // the chunk is full: the run goes on
-    reset();
-    // EILSEQ: a byte that starts no character; EINVAL: a character cut by
-    // the end of the text. Either way one byte is shown as U+FFFD and the
-    // conversion goes on after it.
-    if (first_replaced != nullptr && !*first_replaced) *first_replaced = offset + static_cast<std::size_t>(in - start);
-    out.append(kReplacement);
-    ++in;
-    --in_left;
-  }
-}
-
-void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>* first_replaced) {
-  // Each byte in shows as three bytes out at most (U+FFFD for one byte; a
-  // character of two bytes in three), and a store writes at most one byte
-  // past that: the text is shown in scratch room made for the worst case,
-  // kept from text to text, and what was written is appended. An ASCII run
-  // stored eight bytes at a time stays in that room, as eight bytes in have
-  // room for 24 out.
-  const std::size_t room = 3 * gbk.size() + 1;
-  if (scratch_.size() < room) scratch_.resize(room);
-  char* const begin = scratch_.data();
-  char* dst = begin;
+// Stores `gbk` as UTF-8 at `dst`, which has room_to_show(gbk.size()) bytes;
+// gives the end of what was stored. GBK keeps ASCII as it is and has no
+// state, so every character is shown on its own. Where `first_replaced` is
+// given and holds nothing yet, it is given the offset of the first byte shown
+// as U+FFFD.
+char* show(TextView gbk, char* dst, std::optional<std::size_t>* first_replaced = nullptr) {
   const Byte* at = gbk.data();
   const Byte* const end = at + gbk.size();
   while (at < end) {
@@ -252,7 +157,7 @@ void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>
       continue;
     }
     const std::uint16_t first = kSingles[*at - 0x80];
-    Reading r = first == gbk::kEntryLead ? of_kind(Reading::kLead) : reading_of(first, at, 1);
+    Reading r = reading_of(first, 1);
     if (r.kind == Reading::kLead) {
       if (end - at < 2) {
         r = kNotUnderstood;
@@ -264,14 +169,8 @@ void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>
           at += 2;
           continue;
         }
-        r = reading_of(entry, at, 2);
+        r = reading_of(entry, 2);
       }
-    }
-    if (r.kind == Reading::kOther) {
-      // Something this reading does not know: the converter takes the rest.
-      out.append(begin, static_cast<std::size_t>(dst - begin));
-      convert(at, static_cast<std::size_t>(end - at), out, first_replaced, static_cast<std::size_t>(at - gbk.data()));
-      return;
     }
     // Only here, past the ASCII runs and the characters of the table, is a
     // byte shown as U+FFFD.
@@ -281,46 +180,51 @@ void GbkReading::show(TextView gbk, std::string& out, std::optional<std::size_t>
     dst = store(dst, r);
     at += r.width;
   }
-  out.append(begin, static_cast<std::size_t>(dst - begin));
+  return dst;
+}
+
+// `gbk` shown as UTF-8 in a string of its own.
+std::string shown_apart(TextView gbk, std::optional<std::size_t>* first_replaced = nullptr) {
+  std::string shown(room_to_show(gbk.size()), '\0');
+  shown.resize(static_cast<std::size_t>(show(gbk, shown.data(), first_replaced) - shown.data()));
+  return shown;
 }
 
 }  // namespace
 
-Console::Console(int fd, bool keep)
-    : fd_(fd),
-      keep_(keep),
-      out_(&sink()),
-      flush_at_(keep ? std::numeric_limits<std::size_t>::max() : kFlushAt) {}
+Console::Console(int fd, bool keep) : fd_(fd), keep_(keep), hand_on_at_(keep ? 1 : kFlushAt) {}
 
 Console Console::to_stdout() { return Console(STDOUT_FILENO, false); }
 
 Console Console::in_memory() { return Console(-1, true); }
 
-Console::Console(Console&& other) noexcept
-    : fd_(other.fd_),
-      keep_(other.keep_),
-      lost_(other.lost_),
-      pending_(std::move(other.pending_)),
-      captured_(std::move(other.captured_)),
-      out_(&sink()),
-      flush_at_(other.flush_at_) {
-  other.fd_ = -1;
-}
-
 Console::~Console() { flush(); }
+
+void Console::append_apart(std::string_view utf8) {
+  flush();
+  pass_on(utf8);
+}
 
 void Console::number(long long value) {
   // As "%d" writes it: the sign of a negative value, then the digits.
-  char digits[std::numeric_limits<long long>::digits10 + 2];
-  const char* const end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-  append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  constexpr std::size_t kMost = std::numeric_limits<long long>::digits10 + 2;
+  if (kRoom - held_ < kMost) flush();
+  char* const at = buffer_ + held_;
+  held_ += static_cast<std::size_t>(std::to_chars(at, at + kMost, value).ptr - at);
+  if (held_ >= hand_on_at_) flush();
 }
 
 void Console::text(TextView gbk) {
   if (lost_ && !keep_) return;
-  std::string& out = sink();
-  GbkReading::shared().show(gbk, out);
-  if (out.size() >= flush_at_) flush();
+  const std::size_t room = room_to_show(gbk.size());
+  if (kRoom - held_ < room) flush();
+  if (kRoom - held_ < room) {
+    // Longer than the buffer holds: shown on its own and handed on whole.
+    pass_on(shown_apart(gbk));
+    return;
+  }
+  held_ = static_cast<std::size_t>(show(gbk, buffer_ + held_) - buffer_);
+  if (held_ >= hand_on_at_) flush();
 }
 
 namespace {
@@ -354,17 +258,22 @@ int write_all(int fd, std::string_view bytes) {
 int write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
 
 void Console::flush() {
-  if (fd_ < 0 || pending_.empty()) return;
-  if (lost_) {
-    pending_.clear();
+  const std::string_view held(buffer_, held_);
+  held_ = 0;
+  pass_on(held);
+}
+
+void Console::pass_on(std::string_view utf8) {
+  if (keep_) {
+    captured_.append(utf8);
     return;
   }
-  if (const int error = write_all(fd_, pending_)) give_up(error);
-  pending_.clear();
+  if (fd_ < 0 || lost_ || utf8.empty()) return;
+  if (const int error = write_all(fd_, utf8)) give_up(error);
 }
 
 void Console::give_up(int error) {
-  pending_.clear();
+  held_ = 0;
   if (lost_) return;
   lost_ = true;
   report_problem("the console trace could not be written to standard output (" + reason(error) +
@@ -402,8 +311,7 @@ std::optional<std::size_t> first_byte_not_gbk(TextView gbk) {
   const std::size_t passed = table_characters(gbk);
   if (passed == gbk.size()) return std::nullopt;
   std::optional<std::size_t> first;
-  std::string shown;
-  GbkReading::shared().show(gbk.subspan(passed), shown, &first);
+  shown_apart(gbk.subspan(passed), &first);
   if (!first) return std::nullopt;
   return passed + *first;
 }

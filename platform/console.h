@@ -3,16 +3,14 @@
 // The program works in GBK; a Linux terminal shows UTF-8. The console takes
 // the program's GBK bytes and writes them as UTF-8, as the C library's iconv
 // converts them: from a table of what the converter says of every byte and
-// pair, made from it when the program is built, so that a run loads no
-// converter. A byte that is no GBK character (or a character cut at the end
-// of a write) shows as U+FFFD and never stops the output. The program's own
-// labels are UTF-8 already and pass unchanged. Output is buffered and handed
-// on in whole characters, so no character is split across two writes.
-//
-// What the table leaves to the converter (nothing, with the C library the
-// table was made from) is asked of one converter per process, opened when
-// first needed. The program traces from one thread; consoles on several
-// threads at once would have to guard that reading.
+// pair, made from it when the program is built. The table answers for every
+// byte (the build stops where the converter says something it cannot hold),
+// so a run needs no converter: a static program would have to load one from
+// the system's gconv modules. A byte that is no GBK character (or a character
+// cut at the end of a write) shows as U+FFFD and never stops the output. The
+// program's own labels are UTF-8 already and pass unchanged. Output is held
+// in a buffer of the console's own and handed on in whole characters, so no
+// character is split across two writes.
 //
 // Standard output that cannot be written (a reader that went away, a full
 // disk, a closed stream) is said once on standard error; the trace is then
@@ -21,6 +19,7 @@
 // A console made by `in_memory` keeps what it would write, for tests.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -35,19 +34,24 @@ class Console {
   static Console to_stdout();
   static Console in_memory();
 
-  Console(Console&& other) noexcept;
+  // A console stays where it was made (what it holds is part of it).
+  Console(Console&&) = delete;
   Console& operator=(Console&&) = delete;
-  Console(const Console&) = delete;
   ~Console();
 
   // A label or message of the program (UTF-8), written as it stands.
-  void label(std::string_view utf8) { append(utf8); }
+  void label(std::string_view utf8) {
+    if (utf8.size() > kRoom - held_) return append_apart(utf8);
+    std::copy(utf8.begin(), utf8.end(), buffer_ + held_);
+    held_ += utf8.size();
+    if (held_ >= hand_on_at_) flush();
+  }
   // Text of the run (GBK), converted to UTF-8.
   void text(TextView gbk);
   // A decimal number, as "%d" writes it.
   void number(long long value);
 
-  // Hands what is buffered to standard output (a no-op in memory).
+  // Hands what is held on: to standard output, or to what is captured.
   void flush();
   // Stops writing to standard output, which failed with `error`: says so
   // once on standard error and drops the trace from here on.
@@ -57,25 +61,25 @@ class Console {
 
  private:
   Console(int fd, bool keep);
-  // Standard output is handed on once this much is buffered.
+  // Standard output is handed on once this much is held.
   static constexpr std::size_t kFlushAt = 4096;
+  // What is held before it is handed on: labels, numbers and texts are
+  // stored straight into it. A text is shown in it when there is room for
+  // the longest UTF-8 it could show as, else on its own.
+  static constexpr std::size_t kRoom = 16384;
 
-  // Adds `utf8` to what is held, handing it on once enough is buffered.
-  void append(std::string_view utf8) {
-    out_->append(utf8);
-    if (out_->size() >= flush_at_) flush();
-  }
-  // Where text goes: what is captured in memory, or what waits for standard
-  // output.
-  std::string& sink() { return keep_ ? captured_ : pending_; }
+  // A label longer than the room left: what is held is handed on, then it.
+  void append_apart(std::string_view utf8);
+  // Hands `utf8` on (dropped once standard output was given up).
+  void pass_on(std::string_view utf8);
 
   int fd_;
   bool keep_;
   bool lost_ = false;
-  std::string pending_;
+  std::size_t held_ = 0;    // how many bytes of buffer_ wait
+  std::size_t hand_on_at_;  // kFlushAt on standard output; in memory every byte is captured at once
   std::string captured_;
-  std::string* out_;       // sink()
-  std::size_t flush_at_;   // kFlushAt on standard output; never in memory
+  char buffer_[kRoom];
 };
 
 // Writes all of `bytes` to standard output, as the console hands on what it

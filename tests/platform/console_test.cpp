@@ -395,6 +395,34 @@ TEST(Console, GivingUpIsSaidOnceWithItsReasonAndDropsTheTrace) {
   EXPECT_EQ(written, "") << "nothing held back is written after giving up";
 }
 
+// A label and a text longer than the console holds at once reach standard
+// output whole and in their place, after what it held before them.
+TEST(Console, KeepsTheOrderAroundWhatIsLongerThanItHolds) {
+  const std::string long_label(40000, 'b');
+  std::string gbk_text;
+  std::string utf8_text;
+  for (int i = 0; i < 9000; ++i) {
+    gbk_text += "\xCE\xD2";
+    utf8_text += "我";
+  }
+  const auto write = [&](Console& console) {
+    console.label("a");
+    console.label(long_label);
+    console.number(1);
+    console.text(as_bytes(gbk_text));
+    console.label("c");
+  };
+  const std::string expected = "a" + long_label + "1" + utf8_text + "c";
+  const std::string out = standard_output_of([&] {
+    Console console = Console::to_stdout();
+    write(console);
+  });
+  EXPECT_EQ(out, expected) << "on standard output";
+  Console memory = Console::in_memory();
+  write(memory);
+  EXPECT_EQ(memory.captured(), expected) << "in memory";
+}
+
 // What write_standard_output gives, and what reaches standard output, when
 // it is `output` opened with `flags`.
 struct WriteCase {
