@@ -40,23 +40,6 @@ constexpr int kHangMilliseconds = 60000;
 
 [[noreturn]] void fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
 
-// A descriptor closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { close(); }
-  int get() const { return fd_; }
-  void close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 // Starts the program in `dir` with standard input from /dev/null and the
 // descriptors `out` and `err` as its standard output and error.
 pid_t start(const std::filesystem::path& dir, int out, int err) {
@@ -109,8 +92,8 @@ Outcome run(const std::string& input, bool slow) {
 
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) fail("pipe2");
-  const Fd read_end(ends[0]);
-  Fd write_end(ends[1]);
+  const test_support::Descriptor read_end(ends[0]);
+  test_support::Descriptor write_end(ends[1]);
   if (slow) {
     if (::fcntl(write_end.get(), F_SETPIPE_SZ, kPipeSize) < 0) fail("F_SETPIPE_SZ");
     if (::fcntl(write_end.get(), F_GETPIPE_SZ) != kPipeSize) fail("F_GETPIPE_SZ");
@@ -119,12 +102,12 @@ Outcome run(const std::string& input, bool slow) {
     if (flags < 0 || ::fcntl(write_end.get(), F_SETFL, flags | O_NONBLOCK) != 0) fail("O_NONBLOCK");
   }
   const std::filesystem::path err_path = root / "err";
-  Fd err(::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  test_support::Descriptor err(::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (err.get() < 0) fail("open " + err_path.string());
 
   const pid_t pid = start(dir, write_end.get(), err.get());
-  write_end.close();
-  err.close();
+  write_end.reset();
+  err.reset();
   Outcome result;
   const bool ended = read_to_end(read_end.get(), slow, result.out);
   if (!ended) ::kill(pid, SIGKILL);

@@ -155,6 +155,11 @@ bool may_read(const fs::path& dir, const std::string& name, unsigned uid, const 
   return WEXITSTATUS(status) == 0;
 }
 
+void Descriptor::reset() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void make_socket(const fs::path& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;

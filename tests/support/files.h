@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace annotate::test_support {
@@ -86,6 +87,24 @@ bool acls_work();
 // needs the superuser for another user.
 bool may_read(const std::filesystem::path& dir, const std::string& name, unsigned uid,
               const std::vector<unsigned>& groups);
+
+// A descriptor closed when it goes.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() { reset(); }
+  int get() const { return fd_; }
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
 
 // A socket bound to `path` and closed again; throws when it cannot be made.
 void make_socket(const std::filesystem::path& path);
