@@ -473,13 +473,13 @@ bool take_access_of(File& file, const AtName& at, const EarlierAcl& acl) {
   if (at.kind != AtName::kRegular) return true;
   const bool grouped = take_owner_and_group_of(file, at);
   const mode_t mode = grouped ? at.mode : group_cut_to_others(at.mode);
-  bool carried = false;
   if (acl.kind == EarlierAcl::kSome) {
     const std::optional<Text> value = grouped ? acl.value : acl_group_cut_to_others(acl.value);
+    // The ACL gives the file its permission bits.
     if (value && file.set_attribute(kAccessAcl, *value)) return true;
-  } else {
-    carried = file.remove_attribute(kAccessAcl) && acl.kind == EarlierAcl::kNone;
+    return file.set_mode(mode & 0700);
   }
+  const bool carried = file.remove_attribute(kAccessAcl) && acl.kind == EarlierAcl::kNone;
   return file.set_mode(carried ? mode : mode & 0700);
 }
 
