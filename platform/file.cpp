@@ -372,6 +372,7 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 constexpr std::size_t kAclHead = 4;
 constexpr std::size_t kAclEntry = 8;
 constexpr unsigned kAclGroupObject = 0x04;  // the file's group
+constexpr unsigned kAclNamedGroup = 0x08;   // a group named by its id
 constexpr unsigned kAclMask = 0x10;         // what the group and named entries may have at most
 constexpr unsigned kAclOther = 0x20;
 
@@ -406,32 +407,40 @@ EarlierAcl read_acl(const std::string& path, const FileCalls& calls) {
   return acl;
 }
 
-// `acl` with the permissions of the file's group (as its mask leaves them)
-// and of others both cut to what both had; none when it is not of the
-// system's form.
-std::optional<Text> acl_group_cut_to_others(TextView acl) {
+// `acl` for a file that has the user's own group in place of the group it
+// could not be given: the group's permissions (as its mask leaves them) cut
+// to what others had and to what every named group had (each as the mask
+// leaves it), and others' cut to what both the group and others had; the
+// named users and the mask as they were. None when it is not of the
+// system's form. A member of the new group whom a named group's entry kept
+// out stays out, as does a member of the earlier group, now one of others.
+std::optional<Text> acl_group_cut_to_others_and_named_groups(TextView acl) {
   if (acl.size() < kAclHead || (acl.size() - kAclHead) % kAclEntry != 0) return std::nullopt;
   const auto tag_at = [&](std::size_t at) { return unsigned{acl[at]} | unsigned{acl[at + 1]} << 8; };
   unsigned group = 0;
   unsigned mask = 07;
   unsigned other = 0;
+  unsigned named_groups = 07;  // what every named group had
   int found = 0;
   for (std::size_t at = kAclHead; at < acl.size(); at += kAclEntry) {
     const unsigned permissions = acl[at + 2] & 07u;
     switch (tag_at(at)) {
       case kAclGroupObject: group = permissions; ++found; break;
+      case kAclNamedGroup: named_groups &= permissions; break;
       case kAclMask: mask = permissions; break;
       case kAclOther: other = permissions; ++found; break;
       default: break;
     }
   }
   if (found != 2) return std::nullopt;
-  const Byte both = static_cast<Byte>(group & mask & other);
+  const unsigned both = group & mask & other;
+  const Byte group_cut = static_cast<Byte>(both & named_groups & mask);
+  const Byte other_cut = static_cast<Byte>(both);
   Text cut(acl.begin(), acl.end());
   for (std::size_t at = kAclHead; at < cut.size(); at += kAclEntry) {
     const unsigned tag = tag_at(at);
     if (tag == kAclGroupObject || tag == kAclOther) {
-      cut[at + 2] = both;
+      cut[at + 2] = tag == kAclGroupObject ? group_cut : other_cut;
       cut[at + 3] = 0;
     }
   }
@@ -466,15 +475,16 @@ bool take_owner_and_group_of(File& file, const AtName& at) {
 // file its permission bits), or no ACL where it had none (a default ACL of
 // the directory gives a new file one), then its permission bits (no set-id
 // or sticky bit). Where the group cannot be given, the group's and others'
-// permissions are cut to what both had; where the ACL cannot be carried
-// over, the group and others get none. A file where nothing or a link stood
+// permissions are cut to what both had, and in an ACL the group's also to
+// what every named group had; where the ACL cannot be carried over, the
+// group and others get none. A file where nothing or a link stood
 // keeps the access it was made with.
 bool take_access_of(File& file, const AtName& at, const EarlierAcl& acl) {
   if (at.kind != AtName::kRegular) return true;
   const bool grouped = take_owner_and_group_of(file, at);
   const mode_t mode = grouped ? at.mode : group_cut_to_others(at.mode);
   if (acl.kind == EarlierAcl::kSome) {
-    const std::optional<Text> value = grouped ? acl.value : acl_group_cut_to_others(acl.value);
+    const std::optional<Text> value = grouped ? acl.value : acl_group_cut_to_others_and_named_groups(acl.value);
     // The ACL gives the file its permission bits.
     if (value && file.set_attribute(kAccessAcl, *value)) return true;
     return file.set_mode(mode & 0700);

@@ -127,8 +127,11 @@ struct WriteResult {
 // written, then renamed over `path` once written and closed; on any failure
 // the temporary file is removed and the earlier file stays as it was. Where
 // the group cannot be given, the group's and others' permissions both
-// become what both had; where the ACL cannot be carried over, the group and
-// others get none. A directory, a FIFO, a socket or a device at `path` is
+// become what both had, and in an ACL the group's no more than what every
+// named group had, so that no member of the user's own group gets what its
+// named group's entry denied; where the ACL cannot be carried over, the
+// group and others get none.
+// A directory, a FIFO, a socket or a device at `path` is
 // not written (EISDIR, kNotRegularFile), nor a regular file the user may not
 // write (EACCES). An earlier regular file of one link that the user may
 // write is rewritten in place where no temporary file can be made because

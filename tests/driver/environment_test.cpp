@@ -512,6 +512,45 @@ const std::string kShutOutAcl = test_support::acl_value({{test_support::AclEntry
                                                          {test_support::AclEntry::mask, 4},
                                                          {test_support::AclEntry::other, 4}});
 
+// Another user's earlier files of kOtherGroup that an ACL lets the user who
+// runs the program write and the members of that user's own group not
+// read: the user, not in kOtherGroup, gives the new files its own group,
+// whose members the named group's entry still keeps out; the group's entry
+// is cut to it. Others, a member of the earlier group among them, may read
+// before and after.
+EnvironmentCase named_group_case() {
+  using test_support::AclEntry;
+  // Where there is no such user the case is skipped.
+  const unsigned runner = test_support::other_user().value_or(kOtherUser);
+  const unsigned runners_group = test_support::group_of_user(runner);
+  const std::string earlier = test_support::acl_value({{AclEntry::user_obj, 6},
+                                                       {AclEntry::user, 6, runner},
+                                                       {AclEntry::group_obj, 4},
+                                                       {AclEntry::group, 0, runners_group},
+                                                       {AclEntry::mask, 6},
+                                                       {AclEntry::other, 4}});
+  const std::string after = test_support::acl_value({{AclEntry::user_obj, 6},
+                                                     {AclEntry::user, 6, runner},
+                                                     {AclEntry::group_obj, 0},
+                                                     {AclEntry::group, 0, runners_group},
+                                                     {AclEntry::mask, 6},
+                                                     {AclEntry::other, 4}});
+  std::vector<Prepared> files = earlier_files_of_another_user(kMode664);
+  for (Prepared& p : files) p = test_support::with_acl(std::move(p), earlier);
+  return {"another user's earlier files of a group the user is not in, whose ACL shuts the user's own group out",
+          kExample, std::move(files), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+          exactly(kExampleParameters), exactly("1"),
+          {.mode = kMode664,
+           .group = OutputGroup::runs_own,
+           .owner = runner,
+           .acl = after,
+           .needs_acls = true,
+           .readers = {{"a member of the group of the user who runs the program", 4001, ReaderCase::runs_own, false,
+                        false},
+                       {"a member of the earlier files' group", 4000, ReaderCase::other_group, true, true},
+                       {"a user of neither group", 4002, ReaderCase::own, true, true}}}};
+}
+
 // Every name "OUTPUT.1.N.tmp", N from 0 to 299, taken for every output.
 std::vector<Prepared> old_temporary_names_of_pid_1() {
   std::vector<Prepared> taken;
@@ -679,6 +718,7 @@ const EnvironmentCase kCases[] = {
       .needs_acls = true,
       .readers = {{"the user the ACL shuts out", 4002, ReaderCase::own, false, false},
                   {"another user", 4001, ReaderCase::own, true, true}}}},
+    named_group_case(),
     {"another user's earlier files replaced by the superuser keep their owner, group and mode", kExample,
      earlier_files_of_another_user(kMode640), Output::captured, false, 0, "", exactly(kExampleAnnotated),
      exactly(kExampleParameters), exactly("1"),

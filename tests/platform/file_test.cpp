@@ -902,7 +902,7 @@ TEST_F(AclTest, IsCarriedOverBeforeAByteIsWritten) {
   EXPECT_EQ(g_modes_at_acl, std::vector<mode_t>{0600}) << "no one but the owner may open it before it has the ACL";
 }
 
-TEST_F(AclTest, OfAGroupThatCannotBeGivenGivesTheGroupAndOthersWhatBothHad) {
+TEST_F(AclTest, OfAGroupThatCannotBeGivenCutsTheGroupToOthersAndEveryNamedGroup) {
   struct Case {
     const char* what;
     mode_t mode;  // the earlier file's: the owner's, the mask's and others' permissions
@@ -936,6 +936,43 @@ TEST_F(AclTest, OfAGroupThatCannotBeGivenGivesTheGroupAndOthersWhatBothHad) {
                   {AclEntry::mask, 4},
                   {AclEntry::other, 4}}),
        0644},
+      // The user 4005 writes the file and is in the group 3001, whose members
+      // the named group's entry shuts out: the new file, of the group 3001,
+      // keeps them out.
+      {"a named group shut out, the group and others may read", 0664,
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::user, 6, 4005},
+                  {AclEntry::group_obj, 4},
+                  {AclEntry::group, 0, 3001},
+                  {AclEntry::mask, 6},
+                  {AclEntry::other, 4}}),
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::user, 6, 4005},
+                  {AclEntry::group_obj, 0},
+                  {AclEntry::group, 0, 3001},
+                  {AclEntry::mask, 6},
+                  {AclEntry::other, 4}}),
+       0664},
+      // The group keeps only what every named group had (rw-, r-x, rwx: r--);
+      // a named user shut out cuts nothing.
+      {"several named groups, the group and others may do all", 0677,
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::user, 0, 4002},
+                  {AclEntry::group_obj, 7},
+                  {AclEntry::group, 6, 3001},
+                  {AclEntry::group, 5, 3002},
+                  {AclEntry::group, 7, 3003},
+                  {AclEntry::mask, 7},
+                  {AclEntry::other, 7}}),
+       acl_value({{AclEntry::user_obj, 6},
+                  {AclEntry::user, 0, 4002},
+                  {AclEntry::group_obj, 4},
+                  {AclEntry::group, 6, 3001},
+                  {AclEntry::group, 5, 3002},
+                  {AclEntry::group, 7, 3003},
+                  {AclEntry::mask, 7},
+                  {AclEntry::other, 7}}),
+       0677},
   };
   for (const Case& c : cases) {
     earlier(c.mode, c.earlier);
