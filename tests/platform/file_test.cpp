@@ -816,7 +816,7 @@ TEST_F(PlannedCalls, AGroupThatCannotBeGivenGivesTheGroupAndOthersWhatBothHad) {
   // group gets the group's permissions: neither gains.
   for (const auto& [earlier, want] :
        {std::pair<mode_t, mode_t>{0640, 0600}, {0660, 0600}, {0664, 0644}, {0674, 0644}, {0606, 0600}, {0666, 0666},
-        {0750, 0700}, {0604, 0600}, {0646, 0644}, {0677, 0677}, {0635, 0611}}) {
+        {0750, 0700}, {0604, 0600}, {0646, 0644}, {0677, 0677}, {0635, 0611}, {0755, 0755}}) {
     write_file(dir_ / "out.txt", "old");
     ASSERT_EQ(::chmod(path("out.txt").c_str(), earlier), 0);
     forget();
@@ -936,6 +936,22 @@ TEST_F(AclTest, OfAGroupThatCannotBeGivenCutsTheGroupToOthersAndEveryNamedGroup)
                   {AclEntry::mask, 4},
                   {AclEntry::other, 4}}),
        0644},
+      {"the mask narrower than the group, others may write, no named group", 0646,
+       acl_value({{AclEntry::user_obj, 6}, {AclEntry::group_obj, 6}, {AclEntry::mask, 4}, {AclEntry::other, 6}}),
+       acl_value({{AclEntry::user_obj, 6}, {AclEntry::group_obj, 4}, {AclEntry::mask, 4}, {AclEntry::other, 4}}),
+       0644},
+      {"the group and others may read and run", 0755,
+       acl_value({{AclEntry::user_obj, 7},
+                  {AclEntry::user, 0, 4002},
+                  {AclEntry::group_obj, 5},
+                  {AclEntry::mask, 5},
+                  {AclEntry::other, 5}}),
+       acl_value({{AclEntry::user_obj, 7},
+                  {AclEntry::user, 0, 4002},
+                  {AclEntry::group_obj, 5},
+                  {AclEntry::mask, 5},
+                  {AclEntry::other, 5}}),
+       0755},
       // The user 4005 writes the file and is in the group 3001, whose members
       // the named group's entry shuts out: the new file, of the group 3001,
       // keeps them out.
@@ -990,20 +1006,73 @@ TEST_F(AclTest, ThatCannotBeCarriedOverLeavesTheGroupAndOthersNothing) {
     const char* what;
     std::optional<std::string> acl;  // the earlier file's
     Failure failure;
+    mode_t mode = 0644;  // the earlier file's
+    mode_t want = 0600;
   };
   const Case cases[] = {
       {"the ACL cannot be given", kShutOut, {Failure::set_acl, EOPNOTSUPP}},
       {"the ACL cannot be read", kShutOut, {Failure::get_acl, EIO}},
       {"a file of no ACL, whose new file's ACL cannot be taken away", std::nullopt, {Failure::remove_acl, EIO}},
+      // The owner keeps what it had, execute included.
+      {"the ACL of a file all may run cannot be read", std::nullopt, {Failure::get_acl, EIO}, 0755, 0700},
+      {"the ACL of a file all may run cannot be given",
+       acl_value({{AclEntry::user_obj, 7},
+                  {AclEntry::user, 0, 4002},
+                  {AclEntry::group_obj, 5},
+                  {AclEntry::mask, 5},
+                  {AclEntry::other, 5}}),
+       {Failure::set_acl, EOPNOTSUPP}, 0755, 0700},
   };
   for (const Case& c : cases) {
-    earlier(0644, c.acl);
+    earlier(c.mode, c.acl);
     plan({c.failure});
     ASSERT_EQ(write_out("new content"), 0) << c.what;
-    EXPECT_EQ(mode_of(path("out.txt")), 0600u) << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), c.want) << c.what;
     ASSERT_FALSE(g_modes_written.empty()) << c.what;
-    EXPECT_EQ(g_modes_written.front(), 0600u) << c.what << ": before the first byte";
+    EXPECT_EQ(g_modes_written.front(), c.want) << c.what << ": before the first byte";
     EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
+  }
+}
+
+TEST_F(PlannedCalls, WhereTheFileSystemKeepsNoAclsTheModeIsCarriedOver) {
+  // Reading the ACL and taking it away both answer that the file system
+  // keeps none: the file has the mode alone, and the new file takes it.
+  for (const mode_t mode : {0644, 0755, 0640}) {
+    write_file(dir_ / "out.txt", "old");
+    ASSERT_EQ(::chmod(path("out.txt").c_str(), mode), 0);
+    forget();
+    plan({{Failure::get_acl, ENOTSUP, 0, 100000}, {Failure::remove_acl, ENOTSUP, 0, 100000}});
+    ASSERT_EQ(write_out("new content"), 0);
+    EXPECT_EQ(mode_of(path("out.txt")), mode) << "earlier mode " << std::oct << mode;
+    ASSERT_FALSE(g_modes_written.empty());
+    EXPECT_EQ(g_modes_written.front(), mode) << "before the first byte";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  }
+}
+
+// An ACL of the owner, `users` named users (the ids 5000 on, their
+// permissions 0 to 7 in turn), the group, the mask and others.
+std::string acl_of_named_users(unsigned users) {
+  std::vector<AclEntry> entries{{AclEntry::user_obj, 6}};
+  for (unsigned i = 0; i < users; ++i) entries.push_back({AclEntry::user, i % 8, 5000 + i});
+  entries.push_back({AclEntry::group_obj, 4});
+  entries.push_back({AclEntry::mask, 7});
+  entries.push_back({AclEntry::other, 4});
+  return acl_value(entries);
+}
+
+TEST_F(AclTest, OfMoreEntriesThanTheFirstReadTakesIsCarriedOverByteForByte) {
+  // The first read has room for 63 entries (59 named users and four more):
+  // 64 is the least that needs a second.
+  for (const unsigned users : {59u, 60u, 100u}) {
+    const std::string acl = acl_of_named_users(users);
+    earlier(0600, acl);
+    ASSERT_EQ(acl_of(dir_ / "out.txt"), acl) << users << " named users";
+    ASSERT_EQ(write_out("new content"), 0) << users << " named users";
+    EXPECT_EQ(acl_of(dir_ / "out.txt"), acl) << users << " named users";
+    EXPECT_EQ(mode_of(path("out.txt")), 0674u) << users << " named users";
+    ASSERT_FALSE(g_acls_written.empty());
+    EXPECT_EQ(g_acls_written.front(), acl) << users << " named users: before the first byte";
   }
 }
 
