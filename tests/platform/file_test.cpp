@@ -1116,6 +1116,121 @@ TEST_F(StickyDirectoryTest, TheUsersOwnFileIsReplacedThroughATemporaryFile) {
   EXPECT_EQ(names(entries_of(dir_ / "sticky")), std::vector<std::string>{"out.txt"});
 }
 
+// What a write in a child as another user gave, told back through a pipe.
+struct WrittenAs {
+  int error = -2;  // -2: the child could not become the user, or did not tell
+  bool no_temporary = false;
+  std::size_t created = 0;  // openings that create a file (temporary names tried)
+};
+
+// Writes `content` as the whole of `path` through the planned calls, in a
+// child that runs as the user `uid` of the group `gid`, or as the superuser
+// where `uid` is 0.
+WrittenAs write_as(uid_t uid, gid_t gid, const std::string& path, std::string_view content) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return {};
+  }
+  if (pid == 0) {
+    ::close(ends[0]);
+    if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(1);
+    const WriteResult result = write_whole_file(path, as_bytes(content), kPlanned);
+    const WrittenAs written{result.error, result.no_temporary, g_created.size()};
+    ::_exit(::write(ends[1], &written, sizeof written) == static_cast<ssize_t>(sizeof written) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  WrittenAs written;
+  const bool told = ::read(ends[0], &written, sizeof written) == static_cast<ssize_t>(sizeof written);
+  ::close(ends[0]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? written : WrittenAs{};
+}
+
+TEST_F(StickyDirectoryTest, ARefusedLinkOrSecondNameIsNoFailureToMakeATemporaryFile) {
+  own_file("target.txt", "target", 0);
+  fs::create_symlink("target.txt", dir_ / "sticky" / "out.txt");
+  plan({});
+  const WrittenAs link = write_as(uid_, gid_, path("sticky/out.txt"), "new");
+  EXPECT_EQ(link.error, EPERM) << "a link";
+  EXPECT_FALSE(link.no_temporary) << "a link";
+  EXPECT_EQ(link.created, 0u) << "a link";
+
+  fs::remove(dir_ / "sticky" / "out.txt");
+  fs::create_hard_link(dir_ / "sticky" / "target.txt", dir_ / "sticky" / "out.txt");
+  const WrittenAs second = write_as(uid_, gid_, path("sticky/out.txt"), "new");
+  EXPECT_EQ(second.error, EPERM) << "a second name";
+  EXPECT_FALSE(second.no_temporary) << "a second name";
+  EXPECT_EQ(read_file(dir_ / "sticky" / "target.txt"), "target");
+}
+
+TEST_F(StickyDirectoryTest, AFailingRewriteInPlaceOfAnotherUsersFileIsNoFailureToMakeATemporaryFile) {
+  own_file("out.txt", "a longer content", 0);
+  plan({{Failure::write, ENOSPC, 1}});
+  const WrittenAs written = write_as(uid_, gid_, path("sticky/out.txt"), "new content");
+  EXPECT_EQ(written.error, ENOSPC);
+  EXPECT_FALSE(written.no_temporary);
+  EXPECT_EQ(written.created, 0u);
+}
+
+// A sticky directory of the user nobody's own, open to all, where a third
+// user (4003) keeps a file or a link at the output's name.
+class StickyDirectoryOfTheUsersOwnTest : public StickyDirectoryTest {
+ protected:
+  static constexpr uid_t kThirdUser = 4003;
+  void SetUp() override {
+    StickyDirectoryTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(::chown(path("sticky").c_str(), uid_, gid_), 0);
+  }
+};
+
+// Who writes there, and what stands at the name.
+struct ReplacedInStickyCase {
+  const char* what;
+  bool superuser;  // the superuser writes; else the user nobody, whose directory it is
+  bool link;       // a link to the third user's file stands at the name; else that user's file
+  friend void PrintTo(const ReplacedInStickyCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ReplacedInStickyTest : public StickyDirectoryOfTheUsersOwnTest,
+                             public ::testing::WithParamInterface<ReplacedInStickyCase> {};
+
+TEST_P(ReplacedInStickyTest, IsReplacedByTheRenameOfATemporaryFileNotRewrittenInPlace) {
+  const ReplacedInStickyCase& c = GetParam();
+  own_file("target.txt", "target", kThirdUser);
+  if (c.link) {
+    fs::create_symlink("target.txt", dir_ / "sticky" / "out.txt");
+    ASSERT_EQ(::lchown(path("sticky/out.txt").c_str(), kThirdUser, gid_), 0);
+  } else {
+    own_file("out.txt", "a longer content", kThirdUser);
+  }
+  const ino_t before = lstat_of(path("sticky/out.txt")).st_ino;
+  plan({});
+  const WrittenAs written = c.superuser ? write_as(0, 0, path("sticky/out.txt"), "new content")
+                                        : write_as(uid_, gid_, path("sticky/out.txt"), "new content");
+  EXPECT_EQ(written.error, 0);
+  EXPECT_EQ(written.created, 1u) << "one temporary file";
+  const struct stat after = lstat_of(path("sticky/out.txt"));
+  EXPECT_TRUE(S_ISREG(after.st_mode));
+  EXPECT_NE(after.st_ino, before) << "a new file, not the earlier one rewritten";
+  EXPECT_EQ(read_file(dir_ / "sticky" / "out.txt"), "new content");
+  EXPECT_EQ(read_file(dir_ / "sticky" / "target.txt"), "target");
+  EXPECT_EQ(names(entries_of(dir_ / "sticky")), (std::vector<std::string>{"out.txt", "target.txt"}));
+}
+
+const ReplacedInStickyCase kReplacedInSticky[] = {
+    {"the superuser, one user's file in another's directory", true, false},
+    {"the superuser, one user's link in another's directory", true, true},
+    {"the owner of the directory, another user's file", false, false},
+    {"the owner of the directory, another user's link", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Writers, ReplacedInStickyTest, ::testing::ValuesIn(kReplacedInSticky));
+
 // A signal that ends a run while an output file is written, and the call
 // after which it comes.
 struct EndingSignalCase {
@@ -1193,6 +1308,8 @@ const EndingSignalCase kEndingSignals[] = {
     {"SIGQUIT after the first write of a rewrite in place", Failure::write, SIGQUIT, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
+
+
 
 }  // namespace
 }  // namespace annotate::platform
