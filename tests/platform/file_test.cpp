@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/program.h"
 
 namespace annotate::platform {
 namespace {
@@ -1310,6 +1312,156 @@ const EndingSignalCase kEndingSignals[] = {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 
 
+// What a rewrite in place that fails gives.
+
+TEST_F(PlannedCalls, AFailingRewriteInPlaceIsNoFailureToMakeATemporaryFile) {
+  struct Case {
+    const char* what;
+    std::vector<Failure> failures;
+  };
+  // "new content" goes to a temporary file in three writes before a rename.
+  const Case cases[] = {
+      {"the directory may not be written", {{Failure::create, EACCES, 0, 100000}, {Failure::write, ENOSPC, 1}}},
+      {"the rename is refused", {{Failure::rename, EPERM}, {Failure::write, ENOSPC, 4}}},
+  };
+  for (const Case& c : cases) {
+    write_file(dir_ / "out.txt", "a longer content");
+    forget();
+    plan(c.failures);
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, ENOSPC) << c.what;
+    EXPECT_FALSE(result.no_temporary) << c.what;
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+  }
+}
+
+// The calls of the plan, but a write first lists the directory of `g_listed`.
+fs::path g_listed;
+std::vector<std::vector<std::string>> g_listings;
+
+ssize_t listing_write(int fd, const void* data, std::size_t size) {
+  g_listings.push_back(names(entries_of(g_listed)));
+  return planned_write(fd, data, size);
+}
+
+constexpr FileCalls kListing{planned_open,          listing_write,         planned_close,
+                             planned_rename,        planned_chown,         planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random};
+
+TEST_F(PlannedCalls, ARefusedRenameRemovesTheTemporaryFileBeforeTheRewriteInPlace) {
+  write_file(dir_ / "out.txt", "a longer content");
+  g_listed = dir_.path();
+  g_listings.clear();
+  plan({{Failure::rename, EPERM}});
+  ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new content"), kListing).error, 0);
+  // Three writes of four bytes at most to the temporary file, three to the
+  // earlier file.
+  ASSERT_EQ(g_listings.size(), 6u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(g_listings[i].size(), 2u) << "write " << i << " of the temporary file";
+  for (std::size_t i = 3; i < 6; ++i) {
+    EXPECT_EQ(g_listings[i], std::vector<std::string>{"out.txt"}) << "write " << i - 3 << " in place";
+  }
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+}
+
+TEST_F(PlannedCalls, AHundredNamesAreTriedBeforeNoTemporaryFileCanBeMade) {
+  struct Case {
+    int taken;  // names taken, one after the other
+    int error;
+    std::size_t tried;
+  };
+  for (const Case c : {Case{99, 0, 100}, Case{100, EEXIST, 100}}) {
+    write_file(dir_ / "out.txt", "old");
+    forget();
+    plan({{Failure::create, EEXIST, 0, c.taken}});
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, c.error) << c.taken << " names taken";
+    EXPECT_EQ(result.no_temporary, c.error != 0) << c.taken << " names taken";
+    EXPECT_EQ(g_created.size(), c.tried) << c.taken << " names taken";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.error == 0 ? "new content" : "old") << c.taken << " names taken";
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.taken << " names taken";
+  }
+}
+
+// The handler of the ending signals after a rename and as the first process
+// of a PID namespace.
+
+// The planned rename, after which a file is put at the temporary file's
+// name it left, and SIGTERM is raised.
+int rename_then_put_back(const char* from, const char* to) {
+  const int rc = planned_rename(from, to);
+  if (rc != 0) return rc;
+  const int fd = ::open(from, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    if (::write(fd, "put back", 8) != 8) ::_exit(100);
+    ::close(fd);
+  }
+  ::raise(SIGTERM);
+  return rc;
+}
+
+constexpr FileCalls kPutBack{planned_open,          planned_write,         planned_close,
+                             rename_then_put_back,  planned_chown,         planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random};
+
+TEST_F(PlannedCalls, ASignalAfterTheRenameRemovesNothingAtTheTemporaryName) {
+  write_file(dir_ / "out.txt", "old");
+  plan({});
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    remove_temporary_file_on_ending_signals();
+    ::_exit(write_whole_file(path("out.txt"), as_bytes("new content"), kPutBack).error == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the process ended by itself, status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  const Listing listing = entries_of(dir_.path());
+  ASSERT_EQ(listing.size(), 2u) << "the file put at the temporary name stays";
+  for (const auto& [name, entry] : listing) {
+    if (name == "out.txt") continue;
+    EXPECT_TRUE(name.starts_with("out.txt.") && name.ends_with(".tmp")) << name;
+    EXPECT_EQ(entry.bytes, "put back") << name;
+  }
+}
+
+TEST_F(PlannedCalls, AsTheFirstProcessOfAPidNamespaceTheProcessEndsWithTheStatusOfItsSignal) {
+  if (!test_support::pid_namespaces_work()) GTEST_SKIP() << "this process may not make a PID namespace";
+  // The status a shell gives a process ended by the signal: 128 and its
+  // number.
+  for (const auto& [signal, want] : {std::pair{SIGINT, 130}, {SIGQUIT, 131}, {SIGTERM, 143}}) {
+    write_file(dir_ / "out.txt", "old");
+    forget();
+    plan({});
+    g_raise = Raise{Failure::write, signal};
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // This child waits for the first process of the new namespace and
+      // ends as it ended; by a signal: 255.
+      if (::unshare(CLONE_NEWPID) != 0) ::_exit(254);
+      const pid_t first = ::fork();
+      if (first < 0) ::_exit(254);
+      if (first == 0) {
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        remove_temporary_file_on_ending_signals();
+        ::_exit(write_out("new content") == 0 ? 0 : 1);
+      }
+      int status = 0;
+      if (::waitpid(first, &status, 0) != first) ::_exit(254);
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+    EXPECT_EQ(WEXITSTATUS(status), want) << "signal " << signal;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "old") << "signal " << signal;
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << "signal " << signal;
+  }
+}
 
 }  // namespace
 }  // namespace annotate::platform
