@@ -744,6 +744,21 @@ const EnvironmentCase kCases[] = {
     {"SIGQUIT while a file is written, ignored from the start", kExample, earlier_files(), Output::captured, false,
      0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
      {.mode = kMode600, .ignored_signals = {SIGQUIT}, .signal_while_writing = SIGQUIT}},
+    // A signal ignored from the start that comes while the handlers are put
+    // in, once its own handler is in and before its SIG_IGN is given back,
+    // stays ignored: the run writes its files.
+    {"SIGHUP, ignored from the start, sent as its handler is put in", kExample, earlier_files(), Output::captured,
+     false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode600,
+      .ignored_signals = {SIGHUP},
+      .signal_while_writing = SIGHUP,
+      .hold_at = HoldAt::handler_installation}},
+    {"SIGINT, ignored from the start, sent as its handler is put in", kExample, earlier_files(), Output::captured,
+     false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode600,
+      .ignored_signals = {SIGINT},
+      .signal_while_writing = SIGINT,
+      .hold_at = HoldAt::handler_installation}},
     // A file rewritten in place is whole when the signal ends the run; the
     // files after it are not written.
     {"SIGINT at the emptying of an earlier file rewritten in place", kExample,

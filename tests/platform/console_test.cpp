@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -320,6 +321,46 @@ TEST(Console, WritesEverythingToStandardOutput) {
   });
   EXPECT_EQ(out, "☆标签☆" + utf8_text + "7" + kNotUnderstood) << "all of it, once the console is gone";
   EXPECT_EQ(held, "") << "a console on standard output keeps nothing";
+}
+
+// How many bytes standard output, a regular file, holds now.
+long long bytes_on_standard_output() {
+  struct stat st {};
+  return ::fstat(STDOUT_FILENO, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// The console hands on what it holds once it holds 4 KiB, before it is
+// finished, and holds less back until then.
+TEST(Console, HandsOnWhatItHoldsAtFourKibibytes) {
+  struct Case {
+    const char* what;
+    std::function<void(Console&)> write;
+    long long handed_on;  // what reached standard output while the console lived
+    std::string whole;    // what it holds once the console is gone
+  };
+  const std::string a4095(4095, 'a');
+  const std::string a4096(4096, 'a');
+  const Case cases[] = {
+      {"a label of 4,096 bytes", [&](Console& c) { c.label(a4096); }, 4096, a4096},
+      {"a label of 4,095 bytes", [&](Console& c) { c.label(a4095); }, 0, a4095},
+      {"a label of 4,095 bytes and a digit",
+       [&](Console& c) {
+         c.label(a4095);
+         c.number(7);
+       },
+       4096, a4095 + "7"},
+      {"a text of 4,096 bytes", [&](Console& c) { c.text(as_bytes(a4096)); }, 4096, a4096},
+  };
+  for (const Case& c : cases) {
+    long long handed_on = -1;
+    const std::string out = standard_output_of([&] {
+      Console console = Console::to_stdout();
+      c.write(console);
+      handed_on = bytes_on_standard_output();
+    });
+    EXPECT_EQ(handed_on, c.handed_on) << c.what << ", while the console lives";
+    EXPECT_EQ(out, c.whole) << c.what << ", once it is gone";
+  }
 }
 
 // What `body` writes to standard error while standard output is the

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/program.h"
 
 namespace annotate::platform {
 namespace {
@@ -1222,6 +1224,121 @@ TEST_F(StickyDirectoryTest, TheUsersOwnFileIsReplacedThroughATemporaryFile) {
   EXPECT_EQ(names(entries_of(dir_ / "sticky")), std::vector<std::string>{"out.txt"});
 }
 
+// What a write in a child as another user gave, told back through a pipe.
+struct WrittenAs {
+  int error = -2;  // -2: the child could not become the user, or did not tell
+  bool no_temporary = false;
+  std::size_t created = 0;  // openings that create a file (temporary names tried)
+};
+
+// Writes `content` as the whole of `path` through the planned calls, in a
+// child that runs as the user `uid` of the group `gid`, or as the superuser
+// where `uid` is 0.
+WrittenAs write_as(uid_t uid, gid_t gid, const std::string& path, std::string_view content) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return {};
+  }
+  if (pid == 0) {
+    ::close(ends[0]);
+    if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(1);
+    const WriteResult result = write_whole_file(path, as_bytes(content), kPlanned);
+    const WrittenAs written{result.error, result.no_temporary, g_created.size()};
+    ::_exit(::write(ends[1], &written, sizeof written) == static_cast<ssize_t>(sizeof written) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  WrittenAs written;
+  const bool told = ::read(ends[0], &written, sizeof written) == static_cast<ssize_t>(sizeof written);
+  ::close(ends[0]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? written : WrittenAs{};
+}
+
+TEST_F(StickyDirectoryTest, ARefusedLinkOrSecondNameIsNoFailureToMakeATemporaryFile) {
+  own_file("target.txt", "target", 0);
+  fs::create_symlink("target.txt", dir_ / "sticky" / "out.txt");
+  plan({});
+  const WrittenAs link = write_as(uid_, gid_, path("sticky/out.txt"), "new");
+  EXPECT_EQ(link.error, EPERM) << "a link";
+  EXPECT_FALSE(link.no_temporary) << "a link";
+  EXPECT_EQ(link.created, 0u) << "a link";
+
+  fs::remove(dir_ / "sticky" / "out.txt");
+  fs::create_hard_link(dir_ / "sticky" / "target.txt", dir_ / "sticky" / "out.txt");
+  const WrittenAs second = write_as(uid_, gid_, path("sticky/out.txt"), "new");
+  EXPECT_EQ(second.error, EPERM) << "a second name";
+  EXPECT_FALSE(second.no_temporary) << "a second name";
+  EXPECT_EQ(read_file(dir_ / "sticky" / "target.txt"), "target");
+}
+
+TEST_F(StickyDirectoryTest, AFailingRewriteInPlaceOfAnotherUsersFileIsNoFailureToMakeATemporaryFile) {
+  own_file("out.txt", "a longer content", 0);
+  plan({{Failure::write, ENOSPC, 1}});
+  const WrittenAs written = write_as(uid_, gid_, path("sticky/out.txt"), "new content");
+  EXPECT_EQ(written.error, ENOSPC);
+  EXPECT_FALSE(written.no_temporary);
+  EXPECT_EQ(written.created, 0u);
+}
+
+// A sticky directory of the user nobody's own, open to all, where a third
+// user (4003) keeps a file or a link at the output's name.
+class StickyDirectoryOfTheUsersOwnTest : public StickyDirectoryTest {
+ protected:
+  static constexpr uid_t kThirdUser = 4003;
+  void SetUp() override {
+    StickyDirectoryTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(::chown(path("sticky").c_str(), uid_, gid_), 0);
+  }
+};
+
+// Who writes there, and what stands at the name.
+struct ReplacedInStickyCase {
+  const char* what;
+  bool superuser;  // the superuser writes; else the user nobody, whose directory it is
+  bool link;       // a link to the third user's file stands at the name; else that user's file
+  friend void PrintTo(const ReplacedInStickyCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ReplacedInStickyTest : public StickyDirectoryOfTheUsersOwnTest,
+                             public ::testing::WithParamInterface<ReplacedInStickyCase> {};
+
+TEST_P(ReplacedInStickyTest, IsReplacedByTheRenameOfATemporaryFileNotRewrittenInPlace) {
+  const ReplacedInStickyCase& c = GetParam();
+  own_file("target.txt", "target", kThirdUser);
+  if (c.link) {
+    fs::create_symlink("target.txt", dir_ / "sticky" / "out.txt");
+    ASSERT_EQ(::lchown(path("sticky/out.txt").c_str(), kThirdUser, gid_), 0);
+  } else {
+    own_file("out.txt", "a longer content", kThirdUser);
+  }
+  const ino_t before = lstat_of(path("sticky/out.txt")).st_ino;
+  plan({});
+  const WrittenAs written = c.superuser ? write_as(0, 0, path("sticky/out.txt"), "new content")
+                                        : write_as(uid_, gid_, path("sticky/out.txt"), "new content");
+  EXPECT_EQ(written.error, 0);
+  EXPECT_EQ(written.created, 1u) << "one temporary file";
+  const struct stat after = lstat_of(path("sticky/out.txt"));
+  EXPECT_TRUE(S_ISREG(after.st_mode));
+  EXPECT_NE(after.st_ino, before) << "a new file, not the earlier one rewritten";
+  EXPECT_EQ(read_file(dir_ / "sticky" / "out.txt"), "new content");
+  EXPECT_EQ(read_file(dir_ / "sticky" / "target.txt"), "target");
+  EXPECT_EQ(names(entries_of(dir_ / "sticky")), (std::vector<std::string>{"out.txt", "target.txt"}));
+}
+
+const ReplacedInStickyCase kReplacedInSticky[] = {
+    {"the superuser, one user's file in another's directory", true, false},
+    {"the superuser, one user's link in another's directory", true, true},
+    {"the owner of the directory, another user's file", false, false},
+    {"the owner of the directory, another user's link", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Writers, ReplacedInStickyTest, ::testing::ValuesIn(kReplacedInSticky));
+
 // A signal that ends a run while an output file is written, and the call
 // after which it comes.
 struct EndingSignalCase {
@@ -1299,6 +1416,158 @@ const EndingSignalCase kEndingSignals[] = {
     {"SIGQUIT after the first write of a rewrite in place", Failure::write, SIGQUIT, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
+
+
+// What a rewrite in place that fails gives.
+
+TEST_F(PlannedCalls, AFailingRewriteInPlaceIsNoFailureToMakeATemporaryFile) {
+  struct Case {
+    const char* what;
+    std::vector<Failure> failures;
+  };
+  // "new content" goes to a temporary file in three writes before a rename.
+  const Case cases[] = {
+      {"the directory may not be written", {{Failure::create, EACCES, 0, 100000}, {Failure::write, ENOSPC, 1}}},
+      {"the rename is refused", {{Failure::rename, EPERM}, {Failure::write, ENOSPC, 4}}},
+  };
+  for (const Case& c : cases) {
+    write_file(dir_ / "out.txt", "a longer content");
+    forget();
+    plan(c.failures);
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, ENOSPC) << c.what;
+    EXPECT_FALSE(result.no_temporary) << c.what;
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+  }
+}
+
+// The calls of the plan, but a write first lists the directory of `g_listed`.
+fs::path g_listed;
+std::vector<std::vector<std::string>> g_listings;
+
+ssize_t listing_write(int fd, const void* data, std::size_t size) {
+  g_listings.push_back(names(entries_of(g_listed)));
+  return planned_write(fd, data, size);
+}
+
+constexpr FileCalls kListing{planned_open,          listing_write,         planned_close,
+                             planned_rename,        planned_chown,         planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random};
+
+TEST_F(PlannedCalls, ARefusedRenameRemovesTheTemporaryFileBeforeTheRewriteInPlace) {
+  write_file(dir_ / "out.txt", "a longer content");
+  g_listed = dir_.path();
+  g_listings.clear();
+  plan({{Failure::rename, EPERM}});
+  ASSERT_EQ(write_whole_file(path("out.txt"), as_bytes("new content"), kListing).error, 0);
+  // Three writes of four bytes at most to the temporary file, three to the
+  // earlier file.
+  ASSERT_EQ(g_listings.size(), 6u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(g_listings[i].size(), 2u) << "write " << i << " of the temporary file";
+  for (std::size_t i = 3; i < 6; ++i) {
+    EXPECT_EQ(g_listings[i], std::vector<std::string>{"out.txt"}) << "write " << i - 3 << " in place";
+  }
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+}
+
+TEST_F(PlannedCalls, AHundredNamesAreTriedBeforeNoTemporaryFileCanBeMade) {
+  struct Case {
+    int taken;  // names taken, one after the other
+    int error;
+    std::size_t tried;
+  };
+  for (const Case c : {Case{99, 0, 100}, Case{100, EEXIST, 100}}) {
+    write_file(dir_ / "out.txt", "old");
+    forget();
+    plan({{Failure::create, EEXIST, 0, c.taken}});
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, c.error) << c.taken << " names taken";
+    EXPECT_EQ(result.no_temporary, c.error != 0) << c.taken << " names taken";
+    EXPECT_EQ(g_created.size(), c.tried) << c.taken << " names taken";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.error == 0 ? "new content" : "old") << c.taken << " names taken";
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.taken << " names taken";
+  }
+}
+
+// The handler of the ending signals after a rename and as the first process
+// of a PID namespace.
+
+// The planned rename, after which a file is put at the temporary file's
+// name it left, and SIGTERM is raised.
+int rename_then_put_back(const char* from, const char* to) {
+  const int rc = planned_rename(from, to);
+  if (rc != 0) return rc;
+  const int fd = ::open(from, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    if (::write(fd, "put back", 8) != 8) ::_exit(100);
+    ::close(fd);
+  }
+  ::raise(SIGTERM);
+  return rc;
+}
+
+constexpr FileCalls kPutBack{planned_open,          planned_write,         planned_close,
+                             rename_then_put_back,  planned_chown,         planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random};
+
+TEST_F(PlannedCalls, ASignalAfterTheRenameRemovesNothingAtTheTemporaryName) {
+  write_file(dir_ / "out.txt", "old");
+  plan({});
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    remove_temporary_file_on_ending_signals();
+    ::_exit(write_whole_file(path("out.txt"), as_bytes("new content"), kPutBack).error == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the process ended by itself, status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new content");
+  const Listing listing = entries_of(dir_.path());
+  ASSERT_EQ(listing.size(), 2u) << "the file put at the temporary name stays";
+  for (const auto& [name, entry] : listing) {
+    if (name == "out.txt") continue;
+    EXPECT_TRUE(name.starts_with("out.txt.") && name.ends_with(".tmp")) << name;
+    EXPECT_EQ(entry.bytes, "put back") << name;
+  }
+}
+
+TEST_F(PlannedCalls, AsTheFirstProcessOfAPidNamespaceTheProcessEndsWithTheStatusOfItsSignal) {
+  if (!test_support::pid_namespaces_work()) GTEST_SKIP() << "this process may not make a PID namespace";
+  // The status a shell gives a process ended by the signal: 128 and its
+  // number.
+  for (const auto& [signal, want] : {std::pair{SIGINT, 130}, {SIGQUIT, 131}, {SIGTERM, 143}}) {
+    write_file(dir_ / "out.txt", "old");
+    forget();
+    plan({});
+    g_raise = Raise{Failure::write, signal};
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // This child waits for the first process of the new namespace and
+      // ends as it ended; by a signal: 255.
+      if (::unshare(CLONE_NEWPID) != 0) ::_exit(254);
+      const pid_t first = ::fork();
+      if (first < 0) ::_exit(254);
+      if (first == 0) {
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        remove_temporary_file_on_ending_signals();
+        ::_exit(write_out("new content") == 0 ? 0 : 1);
+      }
+      int status = 0;
+      if (::waitpid(first, &status, 0) != first) ::_exit(254);
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+    EXPECT_EQ(WEXITSTATUS(status), want) << "signal " << signal;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "old") << "signal " << signal;
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << "signal " << signal;
+  }
+}
 
 }  // namespace
 }  // namespace annotate::platform

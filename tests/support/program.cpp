@@ -527,22 +527,36 @@ bool is_hold(pid_t pid, const __ptrace_syscall_info& info, HoldAt hold_at) {
       return info.entry.nr == SYS_write && is_temporary_file(pid, info.entry.args[0]);
     case HoldAt::truncation:
       return info.entry.nr == SYS_ftruncate;
+    case HoldAt::handler_installation:
+      return false;  // held as the call returns (is_hold_on_return)
   }
   return false;
 }
 
+// Whether the system call the traced process returns from, which it entered
+// as `entered` says, is where it is to be held before it is sent `signal`.
+bool is_hold_on_return(const __ptrace_syscall_info& entered, const __ptrace_syscall_info& info, HoldAt hold_at,
+                       int signal) {
+  // A call that puts in a handler names one (its second argument); one that
+  // only asks what stands names none.
+  return hold_at == HoldAt::handler_installation && entered.entry.nr == SYS_rt_sigaction &&
+         entered.entry.args[0] == static_cast<std::uint64_t>(signal) && entered.entry.args[1] != 0 &&
+         !info.exit.is_error;
+}
+
 // Lets the traced process `pid`, stopped at its start or not yet, run from
 // one system call to the next, noting in `temporary_made` whether it opens
-// a temporary file. With `hold_at`, keeps it stopped once it enters the
-// system call there and gives true; false when it ended first (`status`
-// says how). None: traced to its end.
-bool trace(pid_t pid, int& status, const HoldAt* hold_at, bool& temporary_made) {
+// a temporary file. With `hold_at`, keeps it stopped once it enters (or, for
+// a handler's installation of `signal`, returns from) the system call there
+// and gives true; false when it ended first (`status` says how). None:
+// traced to its end.
+bool trace(pid_t pid, int& status, const HoldAt* hold_at, int signal, bool& temporary_made) {
   if (!wait_for(pid, status)) throw_errno("waitpid");
   if (!WIFSTOPPED(status)) return false;
   const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
   if (::ptrace(PTRACE_SETOPTIONS, pid, nullptr, options) != 0) throw_errno("PTRACE_SETOPTIONS");
   long pass_on = 0;  // a signal the process got, handed on to it
-  std::uint64_t entered = 0;  // the system call it last entered
+  __ptrace_syscall_info entered{};  // the system call it last entered
   for (;;) {
     if (::ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on) != 0) throw_errno("PTRACE_SYSCALL");
     pass_on = 0;
@@ -556,11 +570,14 @@ bool trace(pid_t pid, int& status, const HoldAt* hold_at, bool& temporary_made) 
     __ptrace_syscall_info info{};
     if (::ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) <= 0) throw_errno("PTRACE_GET_SYSCALL_INFO");
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      entered = info.entry.nr;
+      entered = info;
       if (hold_at && is_hold(pid, info, *hold_at)) return true;
-    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && (entered == SYS_openat || entered == SYS_open) &&
-               !info.exit.is_error && info.exit.rval >= 0) {
-      temporary_made = temporary_made || is_temporary_file(pid, static_cast<std::uint64_t>(info.exit.rval));
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT) {
+      if (hold_at && is_hold_on_return(entered, info, *hold_at, signal)) return true;
+      if ((entered.entry.nr == SYS_openat || entered.entry.nr == SYS_open) && !info.exit.is_error &&
+          info.exit.rval >= 0) {
+        temporary_made = temporary_made || is_temporary_file(pid, static_cast<std::uint64_t>(info.exit.rval));
+      }
     }
   }
 }
@@ -601,7 +618,7 @@ Child run_traced(const Launch& launch, const fs::path& scratch, const RunOptions
   }
   try {
     const HoldAt* hold_at = options.signal_while_writing ? &options.hold_at : nullptr;
-    if (trace(child.pid, child.wait_status, hold_at, run.temporary_made)) {
+    if (trace(child.pid, child.wait_status, hold_at, options.signal_while_writing.value_or(0), run.temporary_made)) {
       run.left_while_held = entries_of(drive);
       ::kill(child.pid, *options.signal_while_writing);
       if (::ptrace(PTRACE_DETACH, child.pid, nullptr, 0) != 0) throw_errno("PTRACE_DETACH");

@@ -72,6 +72,9 @@ enum class Output {
 enum class HoldAt {
   first_temporary_write,  // its first write to a temporary file
   truncation,             // its first emptying of a file (a rewrite in place)
+  // the return of its first call that puts in a handler of the signal it is
+  // then sent, before the handlers of the ending signals are all in place
+  handler_installation,
 };
 
 // A user, with the groups it is a member of (the first its primary group).
