@@ -39,11 +39,63 @@ constexpr std::string_view kIconvNames[] = {"", "UTF-8", "UTF-16"};
 // The bytes that stand between tokens or end a line: no part of a token.
 constexpr std::string_view kBlanksAndLineEnds = " \t\r\n";
 
+// The bytes of kBlanksAndLineEnds that separate no tokens: each belongs to
+// the word or tag next to it. With the words standard error names each by.
+struct GluingByte {
+  Byte byte;
+  std::string_view name;
+};
+constexpr std::array<GluingByte, 3> kGluingBytes = {{{'\t', "a tab"}, {'\r', "a line end"}, {'\n', "a line end"}}};
+
+// The gap between tokens that the library's patterns are laid out with.
+constexpr std::string_view kPatternGap = "   ";
+
+bool is_blank_or_line_end(Byte b) { return kBlanksAndLineEnds.find(static_cast<char>(b)) != std::string_view::npos; }
+
+bool glues(Byte b) {
+  return std::any_of(kGluingBytes.begin(), kGluingBytes.end(), [&](const GluingByte& g) { return g.byte == b; });
+}
+
+// The words standard error names the byte `b` of kGluingBytes by.
+std::string_view gluing_name(Byte b) {
+  const auto it =
+      std::find_if(kGluingBytes.begin(), kGluingBytes.end(), [&](const GluingByte& g) { return g.byte == b; });
+  return it != kGluingBytes.end() ? it->name : std::string_view("a separator");
+}
+
 // Whether `str1` holds a byte other than a blank or a line end, but no "/".
 bool holds_no_token(TextView str1) {
-  const auto blank = [](Byte b) { return kBlanksAndLineEnds.find(static_cast<char>(b)) != std::string_view::npos; };
   const bool slash = std::find(str1.begin(), str1.end(), Byte{'/'}) != str1.end();
-  return !slash && !std::all_of(str1.begin(), str1.end(), blank);
+  return !slash && !std::all_of(str1.begin(), str1.end(), is_blank_or_line_end);
+}
+
+// The offset of the first byte of kGluingBytes before the last byte of
+// `str1` that is no blank or line end.
+std::optional<std::size_t> first_glued(TextView str1) {
+  // Past the last such byte; the text's beginning when it has none.
+  const auto end = std::find_if_not(str1.rbegin(), str1.rend(), is_blank_or_line_end).base();
+  const auto glued = std::find_if(str1.begin(), end, glues);
+  if (glued == end) return std::nullopt;
+  return static_cast<std::size_t>(glued - str1.begin());
+}
+
+// The number of tokens of `str1`: the runs of bytes between blanks and line
+// ends that hold a "/".
+std::size_t count_tokens(TextView str1) {
+  std::size_t count = 0;
+  auto from = str1.begin();
+  while (from != str1.end()) {
+    const auto run_end = std::find_if(from, str1.end(), is_blank_or_line_end);
+    if (std::find(from, run_end, Byte{'/'}) != run_end) ++count;
+    from = run_end == str1.end() ? run_end : run_end + 1;
+  }
+  return count;
+}
+
+// Whether `str1` has tokens to separate but nowhere the patterns' gap.
+bool lacks_pattern_gap(TextView str1) {
+  const TextView gap = as_bytes(kPatternGap);
+  return count_tokens(str1) > 1 && std::search(str1.begin(), str1.end(), gap.begin(), gap.end()) == str1.end();
 }
 
 }  // namespace
@@ -86,6 +138,8 @@ LoadedText load_text(const InputFile& input) {
   loaded.cut = input.bytes.size() > kReadLimit;
   loaded.encoding = read_encoding(input.bytes, loaded.str1, loaded.cut && !loaded.zero_at);
   loaded.no_token = holds_no_token(loaded.str1);
+  loaded.glued_at = first_glued(loaded.str1);
+  loaded.single_blanks = lacks_pattern_gap(loaded.str1);
   return loaded;
 }
 
@@ -117,7 +171,9 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
                        "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") +
                        " kept)");
   }
-  if (loaded.cut) {
+  // A zero byte before the 1000-byte limit cut the text first: the limit
+  // cut nothing of it.
+  if (loaded.cut && !loaded.zero_at) {
     messages.push_back("the input file " + path +
                        " is longer than 1000 bytes; only its first 1000 bytes were read");
   }
@@ -134,8 +190,22 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
                        ") begins no GBK character; the trace shows such bytes as U+FFFD");
   }
   // The first ASCII character of a UTF-16 text cut it, most often before its
-  // first "/": the line of its encoding says all.
-  if (loaded.no_token && loaded.encoding.seems != OtherEncoding::utf16) {
+  // first "/": the line of its encoding says all. A text with no token has
+  // none to separate, and no tokens at all (`single_blanks` is false).
+  const bool utf16 = loaded.encoding.seems == OtherEncoding::utf16;
+  if (!loaded.no_token && !utf16 && loaded.glued_at) {
+    const std::size_t at = *loaded.glued_at;
+    messages.push_back("the input file " + path + " holds " + std::string(gluing_name(loaded.str1[at])) +
+                       " at byte " + std::to_string(at + 1) +
+                       ", but only blanks separate tokens: the word after it is glued to the tag before it and its "
+                       "sentence is not found; write the text on one line");
+  }
+  if (!utf16 && loaded.single_blanks) {
+    messages.push_back("the input file " + path +
+                       " has no three blanks between its tokens, but the library's patterns have three blanks "
+                       "between tokens: no sentence of this text can be found");
+  }
+  if (loaded.no_token && !utf16) {
     messages.push_back("no word/tag token was found in the input file " + path +
                        " (a token is a word, an ASCII \"/\" and a tag, such as 我/rr); nothing could be annotated");
   }

@@ -64,6 +64,18 @@ struct LoadedText {
   // (CR or LF), but no "/": not one word/tag token, so nothing of it can be
   // annotated.
   bool no_token = false;
+  // The offset of the first tab or line end (CR or LF) with a byte other than
+  // a blank or a line end after it: one that stands between tokens. Only
+  // spaces separate tokens, so it glues the word after it to the tag before
+  // it. Tabs and line ends at the end of the text separate nothing.
+  std::optional<std::size_t> glued_at;
+  // The text holds more than one token (a run of bytes between blanks and
+  // line ends that holds a "/") and nowhere three spaces in a row, the gap
+  // the library's patterns have between tokens: the spans of its sentences
+  // are shorter than the library's, and a sentence is found only where its
+  // span is another pattern's (its template then does not line up with its
+  // words).
+  bool single_blanks = false;
 };
 
 // The loaded text of the input's bytes: at most the first kReadLimit, up to
@@ -80,12 +92,14 @@ TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit);
 
 // What standard error says of the loaded text taken from the input at `path`,
 // in order: that it could not be read (with the system's reason), that a zero
-// byte cut it, that it was cut at 1000 bytes, then at most one line of its
-// encoding: that it seems to be UTF-16 or UTF-8, with the command that
-// converts it, or else which byte is the first that is no GBK; last, that it
-// holds no word/tag token, unless it seems to be UTF-16 (its first ASCII
-// character cut it, so the line of its encoding says all). None when all went
-// well.
+// byte cut it, or else that it was cut at 1000 bytes, then at most one line of
+// its encoding: that it seems to be UTF-16 or UTF-8, with the command that
+// converts it, or else which byte is the first that is no GBK; then that a tab
+// or a line end stands between its tokens, and that it has no three blanks
+// between its tokens; last, that it holds no word/tag token. A text that seems
+// to be UTF-16 gets neither of the last three lines (its first ASCII
+// character cut it, so the line of its encoding says all), nor does a text
+// with no token get the two before the last. None when all went well.
 std::vector<std::string> load_problem_messages(const LoadedText& loaded, const std::string& path);
 
 }  // namespace annotate

@@ -6,13 +6,16 @@
 //   - a text with no "/" (no word/tag token) gives an empty annotated file
 //     and an empty parameter file;
 //   - the trace is valid UTF-8;
-//   - standard error says only what the input calls for: a zero byte at its
-//     offset, the cut when the input is longer than 1000 bytes, that the text
-//     seems to be UTF-16 (it begins with a byte order mark) or UTF-8, or else
-//     which of its bytes is the first that the C library's converter does not
-//     take as GBK, that it holds no token (something beyond blanks and line
-//     ends, but no "/"; not said of UTF-16), and at most once, last, that a
-//     sentence is too long for its query numbers.
+//   - standard error says only what the input calls for: a zero byte in the
+//     first 1000 bytes at its offset, or else the cut when the input is
+//     longer than 1000 bytes, that the text seems to be UTF-16 (it begins with
+//     a byte order mark) or UTF-8, or else which of its bytes is the first
+//     that the C library's converter does not take as GBK; then, for a text
+//     with a "/" that is not UTF-16, the first tab or line end with something
+//     beyond blanks and line ends after it, and that it has two tokens or more
+//     but never three spaces in a row; that it holds no token (something
+//     beyond blanks and line ends, but no "/"; not said of UTF-16), and at most
+//     once, last, that a sentence is too long for its query numbers.
 // Run it with -max_len=1100 so that the cut is reached.
 #include <algorithm>
 #include <cstddef>
@@ -141,6 +144,37 @@ bool lacks_tokens(std::string_view text) {
   return text.find('/') == std::string_view::npos && text.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
+// The offset of the first tab, CR or LF of `text` that a byte other than
+// space, tab, CR and LF follows, however far after it.
+std::optional<std::size_t> first_separator_inside(std::string_view text) {
+  std::optional<std::size_t> pending;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\t' || c == '\r' || c == '\n') {
+      if (!pending) pending = i;
+    } else if (c != ' ' && pending) {
+      return pending;
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether `text` has two or more runs holding a "/" between spaces, tabs,
+// CRs and LFs, and no three spaces in a row.
+bool single_blanks(std::string_view text) {
+  int tokens = 0;
+  bool slash = false;
+  for (const char c : std::string(text) + " ") {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (slash) ++tokens;
+      slash = false;
+    } else if (c == '/') {
+      slash = true;
+    }
+  }
+  return tokens >= 2 && text.find("   ") == std::string_view::npos;
+}
+
 // "0x" and the byte in two hexadecimal digits.
 std::string hex(unsigned char byte) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -159,7 +193,8 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
     check(next < problems.size() && problems[next].starts_with(said));
     ++next;
   }
-  if (input.size() > annotate::kReadLimit) {
+  // A zero byte cut the text before the 1000-byte limit could.
+  if (zero == input.begin() + static_cast<std::ptrdiff_t>(read) && input.size() > annotate::kReadLimit) {
     check(next < problems.size() &&
           problems[next] == "the input file " + kPath + " is longer than 1000 bytes; only its first 1000 bytes were read");
     ++next;
@@ -190,6 +225,23 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
                                 hex(static_cast<unsigned char>(loaded[*stop])) +
                                 ") begins no GBK character; the trace shows such bytes as U+FFFD");
     ++next;
+  }
+  if (loaded.find('/') != std::string_view::npos && !utf16) {
+    if (const auto at = first_separator_inside(loaded)) {
+      const std::string what = loaded[*at] == '\t' ? "a tab" : "a line end";
+      check(next < problems.size() &&
+            problems[next] == "the input file " + kPath + " holds " + what + " at byte " + std::to_string(*at + 1) +
+                                  ", but only blanks separate tokens: the word after it is glued to the tag before "
+                                  "it and its sentence is not found; write the text on one line");
+      ++next;
+    }
+    if (single_blanks(loaded)) {
+      check(next < problems.size() &&
+            problems[next] == "the input file " + kPath +
+                                  " has no three blanks between its tokens, but the library's patterns have three "
+                                  "blanks between tokens: no sentence of this text can be found");
+      ++next;
+    }
   }
   if (lacks_tokens(loaded) && !utf16) {
     check(next < problems.size() &&

@@ -3,10 +3,11 @@
 
 The seeds are tagged texts as a segmenter writes them, in GBK: the example
 input, every sentence of tests/data/library_sentences.txt, enumerations of
-every item class in both forms, brackets of every kind, CR LF between tokens
-and texts at the 1000-byte limit; besides them, a file saved as UTF-16 and
-texts with no word/tag token. Run it from anywhere; it replaces what the two
-outputs held.
+every item class in both forms, brackets of every kind, CR LF, LF and tabs
+between tokens and after them, single, two and three blanks, one token among
+words, and texts at the 1000-byte limit; besides them, a file saved as
+UTF-16, texts with no word/tag token and a file whose zero byte comes before
+the limit. Run it from anywhere; it replaces what the two outputs held.
 """
 import os
 import re
@@ -101,6 +102,17 @@ def seeds():
     yield "crlf_between", gbk(overview.replace(" ", "\r\n"))
     yield "crlf_after", gbk(overview + "\r\n")
     yield "crlf_lines", gbk("\r\n".join(sentences[:6]))
+    book = "书/n   。/wj"
+    yield "lf_between", gbk(book + "\n" + book)
+    yield "tab_between", gbk(book + "\t" + book)
+    yield "leading_tab", gbk("\t" + book + "   " + book)
+    yield "line_ends_then_blanks", gbk(book + "   " + book + "\r\n \t\n ")
+    yield "single_blanks", gbk("书/n 。/wj 书/n 。/wj")
+    yield "one_token_among_words", gbk("书/n 。 书")
+    yield "two_blanks", gbk("书/n  。/wj  书/n  。/wj")
+    yield "three_blanks_once", gbk("书/n 。/wj   书/n 。/wj")
+    yield "utf8_lf_single_blanks", "书/n 。/wj\n书/n 。/wj".encode("utf-8")
+    yield "zero_before_limit", gbk("书/n   ") + b"\0" + b"\xff" * 1092
     yield "gaps", gbk("我/rr  吃/v    了/ule         一/m               个/q 苹果/n 。/wj")
     yield "slashes_dots", gbk("3./m 书/n ///w 。/wj ./ 书/n")
     long_text = gbk("   ".join(sentences * 3))
@@ -114,6 +126,8 @@ def seeds():
     yield "utf16_le", b"\xff\xfe" + overview.encode("utf-16-le")
     yield "utf16_be", b"\xfe\xff" + overview.encode("utf-16-be")
     yield "untagged", gbk("我 吃 了 一 个 苹果 。")
+    yield "untagged_lines", gbk("我 吃\n了 苹果")
+    yield "utf16_mark_then_tokens", b"\xff\xfea/n b/v\nc/n"
     yield "fullwidth_slash", gbk(overview.replace("/", "／"))
     yield "underscore", gbk(overview.replace("/", "_"))
 

@@ -47,6 +47,12 @@ const std::string kNoToken =
     "annotate: no word/tag token was found in the input file ./分词文件d.txt (a token is a word, an ASCII \"/\" and "
     "a tag, such as 我/rr); nothing could be annotated\n";
 
+// What standard error says of a text of tokens with single blanks between
+// them.
+const std::string kSingleBlanks =
+    "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
+    "have three blanks between tokens: no sentence of this text can be found\n";
+
 std::string case_name(const testing::TestParamInfo<DegenerateCase>& param) {
   return "case" + std::to_string(param.index);
 }
@@ -111,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"100000000010031000001000000000", "#", "#"}},
                        2,
                        {{"我", 12}, {"。", 14}},
-                       "2,0,"},
+                       "2,0,",
+                       kSingleBlanks},
         // "/xxxxx" is retagged "/xixxx", whose x at its start and the x after
         // the i are two x tokens (the others are second letters of "xx");
         // both follow the one sentence end, the second the last token

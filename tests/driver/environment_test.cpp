@@ -110,6 +110,19 @@ std::string zero_at(int byte, int kept) {
          "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " kept)\n";
 }
 
+// The line of a text of tokens with single blanks between them, as tokens()
+// writes them.
+const std::string kSingleBlanks = kPrefix + "the input file " + kInputPath +
+                                  " has no three blanks between its tokens, but the library's patterns have three "
+                                  "blanks between tokens: no sentence of this text can be found\n";
+
+// The line of a tab or a line end between tokens, `what` at `byte`.
+std::string glued(const std::string& what, int byte) {
+  return kPrefix + "the input file " + kInputPath + " holds " + what + " at byte " + std::to_string(byte) +
+         ", but only blanks separate tokens: the word after it is glued to the tag before it and its sentence is "
+         "not found; write the text on one line\n";
+}
+
 std::string not_gbk(int byte, const std::string& hex) {
   return kPrefix + "the input file " + kInputPath + " is not all GBK: byte " + std::to_string(byte) + " (" + hex +
          ") begins no GBK character; the trace shows such bytes as U+FFFD\n";
@@ -581,19 +594,21 @@ const EnvironmentCase kCases[] = {
      Output::captured, false, 1, cannot_read("No such file or directory"), exactly(""), exactly(""),
      exactly("1")},
     {"empty input", "", {}, Output::captured, false, 0, "", exactly(""), exactly(""), exactly("1")},
-    {"999 bytes", tokens(999), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
-    {"1000 bytes", tokens(1000), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
-    {"1001 bytes", tokens(1001), {}, Output::captured, false, 0, kCutAt1000, kAny, kAny, exactly("1")},
+    {"999 bytes", tokens(999), {}, Output::captured, false, 0, kSingleBlanks, kAny, kAny, exactly("1")},
+    {"1000 bytes", tokens(1000), {}, Output::captured, false, 0, kSingleBlanks, kAny, kAny, exactly("1")},
+    {"1001 bytes", tokens(1001), {}, Output::captured, false, 0, kCutAt1000 + kSingleBlanks, kAny, kAny,
+     exactly("1")},
     {"a zero byte at the start", std::string("\0", 1) + kExample, {}, Output::captured, false, 0, zero_at(1, 0),
      exactly(""), exactly(""), exactly("1")},
     {"a zero byte in the middle", kExample.substr(0, 100) + std::string("\0", 1) + kExample.substr(100), {},
      Output::captured, false, 0, zero_at(101, 100), kAny, kAny, exactly("1")},
     {"a zero byte after 1000 bytes", tokens(1000) + std::string("\0", 1), {}, Output::captured, false, 0,
-     kCutAt1000, kAny, kAny, exactly("1")},
+     kCutAt1000 + kSingleBlanks, kAny, kAny, exactly("1")},
+    // The zero byte cut the text before the 1000-byte limit could.
     {"a zero byte and more than 1000 bytes", "a/n" + std::string("\0", 1) + tokens(1200), {}, Output::captured,
-     false, 0, zero_at(4, 3) + kCutAt1000, kAny, kAny, exactly("1")},
+     false, 0, zero_at(4, 3), kAny, kAny, exactly("1")},
     {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0,
-     not_gbk(1, "0xFF"), kAny, kAny, exactly("1")},
+     not_gbk(1, "0xFF") + kSingleBlanks, kAny, kAny, exactly("1")},
     // The example is 152 bytes: the lead byte after it is the file's own
     // last byte, which no cut of the program's left alone.
     {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, not_gbk(153, "0xCE"), kAny, kAny,
@@ -610,6 +625,30 @@ const EnvironmentCase kCases[] = {
     // and it holds no "/", which the line of its encoding stands for.
     {"UTF-16 without an ASCII character", utf16_le("我吃"), {}, Output::captured, false, 0, kSeemsUtf16,
      exactly(""), exactly(""), exactly("1")},
+    // Tokens written as most taggers write them: what is said changes no
+    // file. 书/n   。/wj is 12 bytes in GBK; the separator after it is byte
+    // 13, and it glues the next word to the tag before it.
+    {"a line end between tokens", gbk("书/n   。/wj\n书/n   。/wj"), {}, Output::captured, false, 0,
+     glued("a line end", 13), exactly(gbk("书_ss20300400n$。_ss00000000\n书wj$xxxxxxxxxx。xxxxxxxxxxxxxx")),
+     exactly("2,2,"), exactly("1")},
+    {"CR LF between tokens", gbk("书/n   。/wj\r\n书/n   。/wj"), {}, Output::captured, false, 0,
+     glued("a line end", 13), exactly(gbk("书_ss20300400n$。_ss00000000\r\n书wj$xxxxxxxxxx。xxxxxxxxxxxxxx")),
+     exactly("2,2,"), exactly("1")},
+    {"a tab between tokens", gbk("书/n   。/wj\t书/n   。/wj"), {}, Output::captured, false, 0, glued("a tab", 13),
+     exactly(gbk("书_ss20300400n$。_ss00000000\t书wj$xxxxxxxxxx。xxxxxxxxxxxxxx")), exactly("2,2,"),
+     exactly("1")},
+    {"a line end after the last token", gbk("书/n   。/wj   书/n   。/wj\n"), {}, Output::captured, false, 0, "",
+     exactly(gbk("书_ss20300400n$。_ss00000000wj$书_ss20300400n$。_ss00000000wj$x")), exactly("2,2,0,"),
+     exactly("1")},
+    {"single blanks between tokens", gbk("我/rr 吃/v 了/ule 一个/mq 苹果/n 。/wj 书/n 。/wj"), {}, Output::captured,
+     false, 0, kSingleBlanks,
+     exactly(gbk("我xxxxxxxxxxxx吃xxxxxxxxxxx了xxxxxxxxxxxxx一个xxxxxxxxxxxx苹果xxxxxxxxxxx。xxxxxxxxxxxx书xxxxxxxxxxx。"
+                 "xxxxxxxxxxxxxx")),
+     exactly("6,2,"), exactly("1")},
+    // A file of 2000 bytes, not a text, with a zero byte at byte 8: the zero
+    // byte cut it, not the 1000-byte limit.
+    {"a zero byte at byte 8 of 2000 bytes", gbk("书/n   ") + std::string(1, '\0') + std::string(1992, '\xFF'), {},
+     Output::captured, false, 0, zero_at(8, 7), exactly(gbk("书xxxxxxxxxxxxx")), exactly("0,"), exactly("1")},
     // Texts with no word/tag token: nothing is annotated.
     {"an untagged text", gbk("我 吃 了 一个 苹果 。"), {}, Output::captured, false, 0, kNoToken, exactly(""),
      exactly(""), exactly("1")},
@@ -624,16 +663,18 @@ const EnvironmentCase kCases[] = {
     {"only blanks", std::string(40, ' '), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"/\"", std::string(1000, '/'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, kNoToken, kAny, kAny, exactly("1")},
-    {"333 one-letter tokens", repeated("/n ", 333), {}, Output::captured, false, 0, kSentenceTooLong, kAny, kAny, exactly("1")},
-    {"250 sentences", repeated("/wj ", 250), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
-    {"brackets that never close", gbk(repeated("（/wkz “/wyz 书/n ", 50)), {}, Output::captured, false, 0, "",
+    {"333 one-letter tokens", repeated("/n ", 333), {}, Output::captured, false, 0, kSingleBlanks + kSentenceTooLong,
      kAny, kAny, exactly("1")},
+    {"250 sentences", repeated("/wj ", 250), {}, Output::captured, false, 0, kSingleBlanks, kAny, kAny,
+     exactly("1")},
+    {"brackets that never close", gbk(repeated("（/wkz “/wyz 书/n ", 50)), {}, Output::captured, false, 0,
+     kSingleBlanks, kAny, kAny, exactly("1")},
     {"closers without openers", gbk(repeated("）/wky ”/wyy 】/wky 书/n 。/wj ", 30)), {}, Output::captured, false, 0,
-     "", kAny, kAny, exactly("1")},
+     kSingleBlanks, kAny, kAny, exactly("1")},
     {"a tag of 990 letters", "ab/" + std::string(990, 'n'), {}, Output::captured, false, 0, "", kAny, kAny,
      exactly("1")},
-    {"format directives in words and tags", "%s%n/%s%n %d%x/%n%p %n/wj", {}, Output::captured, false, 0, "", kAny,
-     kAny, exactly("1")},
+    {"format directives in words and tags", "%s%n/%s%n %d%x/%n%p %n/wj", {}, Output::captured, false, 0,
+     kSingleBlanks, kAny, kAny, exactly("1")},
 
     // The output files.
     {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
@@ -849,7 +890,7 @@ TEST(KeptBehaviour, ALineEndAfterTheLastTokenEndsOneMoreSentenceOfNoTokens) {
   for (const char* line_end : {"\r\n", "\n"}) {
     const ProgramRun run = run_program(gbk(sentence + line_end));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, kSingleBlanks);
     EXPECT_EQ(run.parameters, "7,0,") << "line end " << (line_end[0] == '\r' ? "CR LF" : "LF");
   }
 }
@@ -858,6 +899,7 @@ struct KeptTextCase {
   const char* what;
   std::string input;         // UTF-8
   std::string annotated_start;  // UTF-8: what the annotated file begins with
+  std::string err = "";         // standard error
   friend void PrintTo(const KeptTextCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -867,15 +909,15 @@ TEST_P(KeptTextTest, ReachesTheAnnotatedFile) {
   const KeptTextCase& c = GetParam();
   const ProgramRun run = run_program(gbk(c.input));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, c.err);
   ASSERT_TRUE(run.annotated.has_value());
   EXPECT_TRUE(run.annotated->starts_with(gbk(c.annotated_start))) << *run.annotated;
 }
 
 // The first token's word is everything before its "/", separators included.
 const KeptTextCase kKeptTexts[] = {
-    {"\"./\" becomes \"^\"", "3./m 书/n 。/wj", "3^m$书"},
-    {"one blank before the first token", " 书/n 。/wj", "$书"},
+    {"\"./\" becomes \"^\"", "3./m 书/n 。/wj", "3^m$书", kSingleBlanks},
+    {"one blank before the first token", " 书/n 。/wj", "$书", kSingleBlanks},
     {"three blanks before the first token", "   书/n 。/wj", "$$$书"},
     {"five blanks before the first token", "     书/n 。/wj", "$2$书"},
 };

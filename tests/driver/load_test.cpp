@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/files.h"
 #include "tests/support/gbk.h"
@@ -33,6 +34,13 @@ constexpr std::string_view kNormaliseBanner =
 constexpr std::string_view kNormalisedLabel = "---------原字符串-------------：";
 
 const std::string kNotUnderstood = "\xEF\xBF\xBD";  // U+FFFD
+
+// What the load step says of a text of tokens with single blanks between
+// them, and the line of standard error.
+const std::string kSingleBlanks =
+    "the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns have three "
+    "blanks between tokens: no sentence of this text can be found";
+const std::string kSingleBlanksLine = "annotate: " + kSingleBlanks + "\n";
 
 // What the first two steps print, for a loaded and a normalised text (UTF-8).
 std::string trace_of_steps_1_2(std::string_view loaded, std::string_view normalised) {
@@ -66,7 +74,7 @@ TEST(Load, TheOverviewSentenceTracesAsTheGoldenText) {
   ASSERT_TRUE(golden.has_value());
   const ProgramRun run = run_program(gbk("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj"));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, kSingleBlanksLine);
   EXPECT_THAT(run.out, StartsWith(*golden));
   EXPECT_EQ(*golden, trace_of_steps_1_2("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj",
                                         "我/rr$吃/v$了/ule$一/m$个/q$苹果/n$。/wj$7$"));
@@ -104,7 +112,7 @@ TEST(Load, AnEmptyInputIsNoFailure) {
 TEST(Load, ReadsAtMost1000BytesAndSaysSoWhenThereIsMore) {
   const ProgramRun exact = run_program(tokens(1000));
   EXPECT_EQ(exact.status, 0);
-  EXPECT_EQ(exact.err, "");
+  EXPECT_EQ(exact.err, kSingleBlanksLine);
   EXPECT_EQ(echoed(exact), tokens(1000));
 
   const ProgramRun longer = run_program(tokens(1001));
@@ -132,7 +140,8 @@ TEST(Load, AZeroByteEndsTheTextAndSaysWhere) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "annotate: the input file ./分词文件d.txt holds a zero byte at byte 8; the text was cut there "
-            "(7 bytes kept)\n");
+            "(7 bytes kept)\n" +
+                kSingleBlanksLine);
   EXPECT_THAT(run.out, StartsWith(trace_of_steps_1_2("a/n b/v", "a/n$b/v$7$")));
 
   const ProgramRun first = run_program(std::string("\0a/n", 4));
@@ -340,6 +349,89 @@ const TokenCase kTokenCases[] = {
     {"nothing before a zero byte", std::string("\0a", 2), false},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, NoTokenTest, ::testing::ValuesIn(kTokenCases));
+
+// --- what standard error says of the separators between tokens, in memory -
+
+// The lines of the load step, without "annotate: ".
+const std::string kPath = "./分词文件d.txt";
+std::string glued_line(const std::string& what, int byte) {
+  return "the input file ./分词文件d.txt holds " + what + " at byte " + std::to_string(byte) +
+         ", but only blanks separate tokens: the word after it is glued to the tag before it and its sentence is "
+         "not found; write the text on one line";
+}
+std::string line_end_at(int byte) { return glued_line("a line end", byte); }
+std::string tab_at(int byte) { return glued_line("a tab", byte); }
+const std::string kCutLine =
+    "the input file ./分词文件d.txt is longer than 1000 bytes; only its first 1000 bytes were read";
+std::string zero_line(int byte, int kept) {
+  return "the input file ./分词文件d.txt holds a zero byte at byte " + std::to_string(byte) +
+         "; the text was cut there (" + std::to_string(kept) + " bytes kept)";
+}
+const std::string kNoTokenLine =
+    "no word/tag token was found in the input file ./分词文件d.txt (a token is a word, an ASCII \"/\" and a tag, "
+    "such as 我/rr); nothing could be annotated";
+const std::string kUtf8Line =
+    "the input file ./分词文件d.txt seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
+    "-f UTF-8 -t GBK";
+const std::string kUtf16Line =
+    "the input file ./分词文件d.txt seems to be UTF-16, but the program reads GBK; convert it first, e.g. with "
+    "iconv -f UTF-16 -t GBK";
+
+struct SeparatorCase {
+  const char* what;
+  std::string input;  // the file's bytes
+  std::vector<std::string> said;
+  friend void PrintTo(const SeparatorCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SeparatorTest : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(SeparatorTest, IsSaidAsTheLoadedTextCallsFor) {
+  const SeparatorCase& c = GetParam();
+  EXPECT_EQ(load_problem_messages(load_text(input_of_bytes(to_text(c.input))), kPath), c.said);
+}
+
+// 书/n   。/wj in GBK is 12 bytes: a separator after it is byte 13.
+const SeparatorCase kSeparatorCases[] = {
+    {"the example", gbk(kExample), {}},
+    {"a line end between tokens", gbk("书/n   。/wj\n书/n   。/wj"), {line_end_at(13)}},
+    {"CR LF between tokens: the CR is the first", gbk("书/n   。/wj\r\n书/n   。/wj"), {line_end_at(13)}},
+    {"a CR alone between tokens", gbk("书/n   。/wj\r书/n   。/wj"), {line_end_at(13)}},
+    {"a tab between tokens", gbk("书/n   。/wj\t书/n   。/wj"), {tab_at(13)}},
+    {"a line end next to blanks between tokens", gbk("书/n   。/wj   \n   书/n   。/wj"), {line_end_at(16)}},
+    {"a leading tab", gbk("\t书/n   。/wj"), {tab_at(1)}},
+    {"a leading line end", gbk("\n书/n   。/wj"), {line_end_at(1)}},
+    {"only the first of several is said", gbk("书/n   。/wj\t书/n\n   。/wj"), {tab_at(13)}},
+    {"a line end at the end", gbk("书/n   。/wj   书/n   。/wj\n"), {}},
+    {"CR LF at the end", gbk("书/n   。/wj   书/n   。/wj\r\n"), {}},
+    {"line ends and tabs at the end, blanks after them", gbk("书/n   。/wj\r\n \t\n  "), {}},
+    {"only blanks and line ends", " \t\r\n \n", {}},
+    {"a line end after a zero byte that cut the text", gbk("书/n   。/wj") + std::string(1, '\0') + "\nab/n",
+     {zero_line(13, 12)}},
+    // 142 times "ab/n   " and "ab/n " are 999 bytes; the line end is byte
+    // 1000, the last the cut keeps.
+    {"a line end that the 1000-byte cut left at the end",
+     each_then_three_blanks("ab/n", 142) + "ab/n \nab/n   ab/n", {kCutLine}},
+    {"single blanks between two tokens", gbk("书/n 。/wj"), {kSingleBlanks}},
+    {"two blanks between tokens", gbk("书/n  。/wj"), {kSingleBlanks}},
+    {"three tabs between tokens", gbk("书/n\t\t\t。/wj"), {tab_at(5), kSingleBlanks}},
+    {"single blanks and a line end: the line end first", gbk("书/n 。/wj\n书/n"), {line_end_at(11), kSingleBlanks}},
+    {"one token", gbk("书/n"), {}},
+    {"one token among words without a slash", gbk("书/n 。 书"), {}},
+    {"three blanks once among single blanks", gbk("书/n 。/wj 书/n   。/wj 书/n 。/wj"), {}},
+    {"three blanks only at the end", gbk("书/n 。/wj   "), {}},
+    {"three blanks only before the first token", gbk("   书/n 。/wj"), {}},
+    // A text with no "/" has no tokens to separate, and the first ASCII
+    // character of UTF-16 cut the text.
+    {"no token, a line end between words", gbk("我 吃\n了 苹果"), {kNoTokenLine}},
+    {"UTF-16 mark, then tokens with single blanks and a line end", "\xFF\xFE" "a/n b/v\nc/n", {kUtf16Line}},
+    {"UTF-8 with single blanks and a line end", "书/n 。/wj\n书/n", {kUtf8Line, line_end_at(13), kSingleBlanks}},
+    {"a zero byte in a text of more than 1000 bytes",
+     gbk("书/n   ") + std::string(1, '\0') + std::string(1992, '\xFF'), {zero_line(8, 7)}},
+    // 133 times "书/n   。/wj   " (15 bytes) and "书/n " are 2000 bytes.
+    {"2000 bytes and no zero byte", each_then_three_blanks(gbk(kBook), 133) + gbk("书/n "), {kCutLine}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SeparatorTest, ::testing::ValuesIn(kSeparatorCases));
 
 TEST(Load, AnUnreadableInputSaysNothingOfItsEncoding) {
   InputFile input;

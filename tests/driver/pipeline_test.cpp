@@ -30,6 +30,9 @@ const std::string kNoToken =
 const std::string kSeemsUtf8 =
     "the input file ./分词文件d.txt seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
     "-f UTF-8 -t GBK";
+const std::string kSingleBlanks =
+    "the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns have three "
+    "blanks between tokens: no sentence of this text can be found";
 const std::string kSeemsUtf16 =
     "the input file ./分词文件d.txt seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv "
     "-f UTF-16 -t GBK";
@@ -57,7 +60,7 @@ TEST(InMemoryRun, TheOverviewSentenceGivesTheGoldenTraceAndItsFiles) {
   ASSERT_TRUE(golden.has_value());
   const Captured run(gbk("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj"));
   EXPECT_EQ(run.trace(), *golden);
-  EXPECT_TRUE(run.result.problems.empty());
+  EXPECT_EQ(run.result.problems, std::vector<std::string>{kSingleBlanks});
   EXPECT_FALSE(run.result.input_failed);
   // Each word at the blank fill of its token: before the template's bytes 0,
   // 12, 23, 36, 47, 58 and 69 (the "/" of the tag skeleton, the first at 0).
@@ -87,7 +90,7 @@ TEST(InMemoryRun, ASentenceBeyondTheQueryNumbersIsSaid) {
   for (int i = 0; i < 333; ++i) text += "/n ";
   const Captured run(text);
   EXPECT_FALSE(run.result.input_failed);
-  EXPECT_EQ(run.result.problems, std::vector<std::string>{std::string(kBeyondLimitMessage)});
+  EXPECT_EQ(run.result.problems, (std::vector<std::string>{kSingleBlanks, std::string(kBeyondLimitMessage)}));
 }
 
 TEST(InMemoryRun, ACutInputIsSaidBeforeATooLongSentence) {
@@ -95,7 +98,7 @@ TEST(InMemoryRun, ACutInputIsSaidBeforeATooLongSentence) {
   for (int i = 0; i < 400; ++i) text += "/n ";
   const Captured run(text);
   EXPECT_FALSE(run.result.input_failed);
-  EXPECT_EQ(run.result.problems, (std::vector<std::string>{kCut, std::string(kBeyondLimitMessage)}));
+  EXPECT_EQ(run.result.problems, (std::vector<std::string>{kCut, kSingleBlanks, std::string(kBeyondLimitMessage)}));
   EXPECT_EQ(run.result.run.str1.size(), 1000u);
 }
 
@@ -141,11 +144,13 @@ TEST(LoadProblemMessages, SayWhatWentWrongWithThePathInOrder) {
             std::vector<std::string>{kUnreadable});
   EXPECT_EQ(load_problem_messages(load_text(input_of(std::string(1000, 'a') + "/")), kInputPath),
             (std::vector<std::string>{kCut, kNoToken}));
+  // The zero byte cut the text before the 1000-byte limit, which cut
+  // nothing of it then.
   const std::string zero_and_cut = std::string(10, 'a') + std::string(1, '\0') + std::string(1000, 'b');
   EXPECT_EQ(load_problem_messages(load_text(input_of(zero_and_cut)), kInputPath),
             (std::vector<std::string>{"the input file ./分词文件d.txt holds a zero byte at byte 11; the text was cut "
                                       "there (10 bytes kept)",
-                                      kCut, kNoToken}));
+                                      kNoToken}));
   EXPECT_EQ(load_problem_messages(load_text(input_of(std::string("a/\0", 3))), kInputPath),
             std::vector<std::string>{
                 "the input file ./分词文件d.txt holds a zero byte at byte 3; the text was cut there (2 bytes kept)"});

@@ -40,7 +40,14 @@ struct KeyCase {
   std::vector<std::string> fine;     // per sentence: its part of str0i0
   const char* parameters;            // the parameter file
   std::vector<Stretch> annotated;    // the annotated text
+  std::string err = "";              // standard error
 };
+
+// What standard error says of a text of tokens with single blanks between
+// them.
+const std::string kSingleBlanks =
+    "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
+    "have three blanks between tokens: no sentence of this text can be found\n";
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 
@@ -59,7 +66,7 @@ TEST_P(SentenceKeys, TraceFilesAndKeysOfTheWholeRun) {
   const KeyCase& c = GetParam();
   const ProgramRun run = run_program(gbk(c.input));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, c.err);
   const std::vector<SentenceKey> keys = keys_of(c);
   for (const std::string& fragment : {pos_code_dump(c.pos_codes), query_number_dump(keys), problem_keys(keys)}) {
     EXPECT_NE(run.out.find(fragment), std::string::npos) << fragment;
@@ -88,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[a#"},
                 {"[a#"},
                 "2,",
-                {{"[", 13}, {"好", 11}, {"]", 14}}},
+                {{"[", 13}, {"好", 11}, {"]", 14}},
+                kSingleBlanks},
         KeyCase{"square closer before a long gap",
                 "[/wkz 好/a ]/wky       乙/n 。/wj",
                 "149,107,101,102,155,",
@@ -104,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"{a#"},
                 {"{a#"},
                 "2,",
-                {{"{", 13}, {"好", 11}, {"}", 14}}},
+                {{"{", 13}, {"好", 11}, {"}", 14}},
+                kSingleBlanks},
         KeyCase{"curly closer before a long gap",
                 "{/wkz 好/a }/wky       乙/n 。/wj",
                 "150,107,101,102,155,",
@@ -120,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(a#"},
                 {"(a#"},
                 "2,",
-                {{"(", 13}, {"好", 11}, {")", 14}}},
+                {{"(", 13}, {"好", 11}, {")", 14}},
+                kSingleBlanks},
         KeyCase{"round closer before a long gap",
                 "(/wkz 好/a )/wky       乙/n 。/wj",
                 "148,107,101,102,155,",
@@ -167,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"mm#"},
                 {"mm#"},
                 "2,",
-                {{"一", 15}, {"二", 15}, {"。", 14}}}),
+                {{"一", 15}, {"二", 15}, {"。", 14}},
+                kSingleBlanks}),
     case_name);
 
 }  // namespace

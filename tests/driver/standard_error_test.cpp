@@ -43,6 +43,14 @@ Said no_temporary_beside(std::string_view file) {
                      ": no temporary file could be made beside it");
 }
 
+// The line of a text of tokens with single blanks between them (as kOverview
+// and tokens() have them).
+Said single_blanks() {
+  return exactly("the input file " + kInputPath +
+                 " has no three blanks between its tokens, but the library's patterns have three blanks between "
+                 "tokens: no sentence of this text can be found");
+}
+
 // Whether `text` is a reason as a line may give it: ": " and some text, or
 // " (" some text ")".
 bool is_reason(std::string_view text) {
@@ -185,7 +193,8 @@ TEST(StandardError, AnInputCutAt1000BytesIsSaidInFull) {
   const ProgramRun run = run_program(tokens(1001));
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath +
-                                     " is longer than 1000 bytes; only its first 1000 bytes were read")}));
+                                     " is longer than 1000 bytes; only its first 1000 bytes were read"),
+                             single_blanks()}));
 }
 
 TEST(StandardError, AnInputInUtf16IsSaidInFullInPlaceOfItsFirstByteThatIsNoGbk) {
@@ -233,7 +242,8 @@ TEST(StandardError, ASentenceTooLongForItsQueryNumbersIsSaidInFull) {
   const ProgramRun run = run_program(text);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(
-      says(run.err, {exactly("a sentence is too long for its query numbers (its span or token count goes "
+      says(run.err, {single_blanks(),
+                     exactly("a sentence is too long for its query numbers (its span or token count goes "
                              "beyond ten digits); they are kept at 4294967295, which no sentence pattern has")}));
 }
 
@@ -243,7 +253,7 @@ TEST(StandardError, EachOutputFileThatCannotBeWrittenIsSaidInFull) {
        {test_support::kAnnotatedFile, test_support::kParametersFile, test_support::kResponseFile}) {
     const ProgramRun run = run_program(gbk(kOverview), {test_support::directory(std::string(file))});
     EXPECT_EQ(run.status, 1) << file;
-    EXPECT_TRUE(says(run.err, {cannot_write(file)})) << file;
+    EXPECT_TRUE(says(run.err, {single_blanks(), cannot_write(file)})) << file;
   }
 }
 
@@ -253,7 +263,7 @@ TEST(StandardError, AReadOnlyDirectorySaysEveryFileInTheOrderItIsWritten) {
       gbk(kOverview),
       {test_support::directory(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec)});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(says(run.err, {no_temporary_beside(test_support::kAnnotatedFile),
+  EXPECT_TRUE(says(run.err, {single_blanks(), no_temporary_beside(test_support::kAnnotatedFile),
                              no_temporary_beside(test_support::kParametersFile),
                              no_temporary_beside(test_support::kResponseFile)}));
 }
@@ -264,7 +274,7 @@ TEST(StandardError, ProblemsAreSaidInTheOrderTheyHappen) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath +
                                      " is longer than 1000 bytes; only its first 1000 bytes were read"),
-                             cannot_write(test_support::kParametersFile)}));
+                             single_blanks(), cannot_write(test_support::kParametersFile)}));
 }
 
 }  // namespace
