@@ -198,12 +198,13 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
     messages.push_back("the input file " + path + " holds " + std::string(gluing_name(loaded.str1[at])) +
                        " at byte " + std::to_string(at + 1) +
                        ", but only blanks separate tokens: the word after it is glued to the tag before it and its "
-                       "sentence is not found; write the text on one line");
+                       "sentence is not found; write the text on one line, three blanks between tokens");
   }
   if (!utf16 && loaded.single_blanks) {
     messages.push_back("the input file " + path +
                        " has no three blanks between its tokens, but the library's patterns have three blanks "
-                       "between tokens: no sentence of this text can be found");
+                       "between tokens: its sentences are not found, or only by chance; write three blanks between "
+                       "tokens");
   }
   if (loaded.no_token && !utf16) {
     messages.push_back("no word/tag token was found in the input file " + path +

@@ -232,14 +232,16 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
       check(next < problems.size() &&
             problems[next] == "the input file " + kPath + " holds " + what + " at byte " + std::to_string(*at + 1) +
                                   ", but only blanks separate tokens: the word after it is glued to the tag before "
-                                  "it and its sentence is not found; write the text on one line");
+                                  "it and its sentence is not found; write the text on one line, three blanks "
+                                  "between tokens");
       ++next;
     }
     if (single_blanks(loaded)) {
       check(next < problems.size() &&
             problems[next] == "the input file " + kPath +
                                   " has no three blanks between its tokens, but the library's patterns have three "
-                                  "blanks between tokens: no sentence of this text can be found");
+                                  "blanks between tokens: its sentences are not found, or only by chance; write "
+                                  "three blanks between tokens");
       ++next;
     }
   }

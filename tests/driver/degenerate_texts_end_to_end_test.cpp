@@ -51,7 +51,8 @@ const std::string kNoToken =
 // them.
 const std::string kSingleBlanks =
     "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
-    "have three blanks between tokens: no sentence of this text can be found\n";
+    "have three blanks between tokens: its sentences are not found, or only by chance; write three blanks between "
+    "tokens\n";
 
 std::string case_name(const testing::TestParamInfo<DegenerateCase>& param) {
   return "case" + std::to_string(param.index);

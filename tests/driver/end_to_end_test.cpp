@@ -45,7 +45,8 @@ TEST(EndToEnd, OverviewSentenceWritesItsThreeFiles) {
   // of another pattern.
   EXPECT_EQ(run.err,
             "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's "
-            "patterns have three blanks between tokens: no sentence of this text can be found\n");
+            "patterns have three blanks between tokens: its sentences are not found, or only by chance; write three "
+            "blanks between tokens\n");
   ASSERT_TRUE(run.annotated.has_value());
   EXPECT_EQ(run.annotated->size(), 99u);
   EXPECT_EQ(*run.annotated, words_at(kOverviewTemplate, overview_words(), kOverviewSlashes));

@@ -114,13 +114,14 @@ std::string zero_at(int byte, int kept) {
 // writes them.
 const std::string kSingleBlanks = kPrefix + "the input file " + kInputPath +
                                   " has no three blanks between its tokens, but the library's patterns have three "
-                                  "blanks between tokens: no sentence of this text can be found\n";
+                                  "blanks between tokens: its sentences are not found, or only by chance; write "
+                                  "three blanks between tokens\n";
 
 // The line of a tab or a line end between tokens, `what` at `byte`.
 std::string glued(const std::string& what, int byte) {
   return kPrefix + "the input file " + kInputPath + " holds " + what + " at byte " + std::to_string(byte) +
          ", but only blanks separate tokens: the word after it is glued to the tag before it and its sentence is "
-         "not found; write the text on one line\n";
+         "not found; write the text on one line, three blanks between tokens\n";
 }
 
 std::string not_gbk(int byte, const std::string& hex) {

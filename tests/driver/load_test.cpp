@@ -39,7 +39,7 @@ const std::string kNotUnderstood = "\xEF\xBF\xBD";  // U+FFFD
 // them, and the line of standard error.
 const std::string kSingleBlanks =
     "the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns have three "
-    "blanks between tokens: no sentence of this text can be found";
+    "blanks between tokens: its sentences are not found, or only by chance; write three blanks between tokens";
 const std::string kSingleBlanksLine = "annotate: " + kSingleBlanks + "\n";
 
 // What the first two steps print, for a loaded and a normalised text (UTF-8).
@@ -357,7 +357,7 @@ const std::string kPath = "./分词文件d.txt";
 std::string glued_line(const std::string& what, int byte) {
   return "the input file ./分词文件d.txt holds " + what + " at byte " + std::to_string(byte) +
          ", but only blanks separate tokens: the word after it is glued to the tag before it and its sentence is "
-         "not found; write the text on one line";
+         "not found; write the text on one line, three blanks between tokens";
 }
 std::string line_end_at(int byte) { return glued_line("a line end", byte); }
 std::string tab_at(int byte) { return glued_line("a tab", byte); }

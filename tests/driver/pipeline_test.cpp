@@ -32,7 +32,7 @@ const std::string kSeemsUtf8 =
     "-f UTF-8 -t GBK";
 const std::string kSingleBlanks =
     "the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns have three "
-    "blanks between tokens: no sentence of this text can be found";
+    "blanks between tokens: its sentences are not found, or only by chance; write three blanks between tokens";
 const std::string kSeemsUtf16 =
     "the input file ./分词文件d.txt seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv "
     "-f UTF-16 -t GBK";

@@ -47,7 +47,8 @@ struct KeyCase {
 // them.
 const std::string kSingleBlanks =
     "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
-    "have three blanks between tokens: no sentence of this text can be found\n";
+    "have three blanks between tokens: its sentences are not found, or only by chance; write three blanks between "
+    "tokens\n";
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 

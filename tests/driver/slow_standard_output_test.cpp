@@ -159,7 +159,8 @@ const SlowReaderCase kSlowReaderCases[] = {
                                        6)},
     {"90 library sentences of two tokens", repeated(gbk("书/n 。/wj "), 90),
      "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
-     "have three blanks between tokens: no sentence of this text can be found\n"},
+     "have three blanks between tokens: its sentences are not found, or only by chance; write three blanks between "
+     "tokens\n"},
     {"200 sentences of an end mark alone", repeated(gbk("。/wj"), 200)},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SlowReaderTest, ::testing::ValuesIn(kSlowReaderCases));

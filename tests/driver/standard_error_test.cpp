@@ -48,7 +48,7 @@ Said no_temporary_beside(std::string_view file) {
 Said single_blanks() {
   return exactly("the input file " + kInputPath +
                  " has no three blanks between its tokens, but the library's patterns have three blanks between "
-                 "tokens: no sentence of this text can be found");
+                 "tokens: its sentences are not found, or only by chance; write three blanks between tokens");
 }
 
 // Whether `text` is a reason as a line may give it: ": " and some text, or
