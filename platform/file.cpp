@@ -1,7 +1,9 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -23,8 +25,23 @@ namespace {
 
 int system_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-constexpr FileCalls kSystemCalls{system_open,  ::write,        ::close,         ::rename,   ::fchown,
-                                 ::lgetxattr, ::fsetxattr, ::fremovexattr, ::getrandom};
+int system_directory_flags(const char* path, int* flags) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // The system writes an int, where the sanitizers take the room of a long
+  // to be written: room for both.
+  std::array<unsigned char, sizeof(long)> value{};
+  const int rc = ::ioctl(fd, FS_IOC_GETFLAGS, value.data());
+  const int error = errno;
+  ::close(fd);
+  std::memcpy(flags, value.data(), sizeof *flags);
+  errno = error;
+  return rc;
+}
+
+constexpr FileCalls kSystemCalls{system_open,   ::write,       ::close,         ::rename,
+                                 ::fchown,      ::lgetxattr,   ::fsetxattr,     ::fremovexattr,
+                                 ::getrandom,   ::unlink,      system_directory_flags};
 
 }  // namespace
 
@@ -190,16 +207,33 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Whether a rename over what stands at `path` is sure to be refused: in a
-// sticky directory only the owner of the entry, the owner of the directory
-// and the superuser may replace it.
-bool rename_sure_to_be_refused(const std::string& path, const AtName& at) {
+// Whether the sticky directory of `path` keeps what stands there from this
+// user: there only the owner of the entry, the owner of the directory and
+// the superuser may replace it.
+bool sticky_directory_refuses(const std::string& path, const AtName& at) {
   if (at.kind != AtName::kRegular && at.kind != AtName::kLink) return false;
   const uid_t user = ::geteuid();
   if (user == 0 || at.owner == user) return false;
   struct stat directory {};
   return ::stat(directory_of(path).c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) != 0 &&
          directory.st_uid != user;
+}
+
+// Whether the directory of `path` keeps every name it holds, for every
+// user, the superuser too: an append-only directory, where no name may be
+// taken away by a rename or a removal, or an immutable one, where no name
+// may be made either. Not where its flags cannot be read (a file system that
+// has none, a directory this user may not read).
+bool directory_keeps_its_names(const std::string& path, const FileCalls& calls) {
+  int flags = 0;
+  return calls.directory_flags(directory_of(path).c_str(), &flags) == 0 &&
+         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+// Whether a rename over what stands at `path` (or, where nothing does, to
+// it) is sure to be refused.
+bool rename_sure_to_be_refused(const std::string& path, const AtName& at, const FileCalls& calls) {
+  return sticky_directory_refuses(path, at) || directory_keeps_its_names(path, calls);
 }
 
 // The signals whose default action ends the process and that a process may
@@ -320,10 +354,13 @@ class TemporaryFile {
   // Gives 0, or why no file could be made.
   int create_beside(const std::string& path, mode_t mode);
   File& file() { return file_; }
+  const std::string& name() const { return name_; }
   // Renames it over `path`; gives 0, or why it could not be.
   int rename_over(const std::string& path);
-  // Removes it from the directory, if it stands there.
-  void remove();
+  // Removes it from the directory, if it stands there; gives 0, or why it
+  // could not be removed. Either way the handler of the ending signals no
+  // longer knows it.
+  int remove();
 
  private:
   const FileCalls& calls_;
@@ -357,12 +394,13 @@ int TemporaryFile::rename_over(const std::string& path) {
   return 0;
 }
 
-void TemporaryFile::remove() {
-  if (!stands_) return;
+int TemporaryFile::remove() {
+  if (!stands_) return 0;
   const EndingSignalsHeld held;
-  ::unlink(name_.c_str());
+  const int error = calls_.unlink(name_.c_str()) == 0 ? 0 : errno;
   stands_ = false;
   g_in_flight.store(nullptr);
+  return error;
 }
 
 // The extended attribute that holds a file's access ACL, in the system's
@@ -506,12 +544,24 @@ int rewrite_in_place(const std::string& path, TextView content, const FileCalls&
   return ok ? 0 : file.error();
 }
 
+// Removes the temporary file of a write that went no further, and names it
+// in `result` where it could not be removed (one that is gone already is
+// not left).
+WriteResult given_up(TemporaryFile& temporary, WriteResult result) {
+  const int error = temporary.remove();
+  if (error != 0 && error != ENOENT) {
+    result.left_temporary = temporary.name();
+    result.left_temporary_error = error;
+  }
+  return result;
+}
+
 }  // namespace
 
 WriteResult write_whole_file(const std::string& path, TextView content, const FileCalls& calls) {
   const AtName at = look_at(path);
   if (const int refused = refusal(path, at)) return {refused};
-  if (rename_sure_to_be_refused(path, at)) {
+  if (rename_sure_to_be_refused(path, at, calls)) {
     // This user may write the file, not replace it: no temporary file is
     // made for a rename that cannot be.
     return {rewritable_in_place(at) ? rewrite_in_place(path, content, calls) : EPERM};
@@ -523,14 +573,14 @@ WriteResult write_whole_file(const std::string& path, TextView content, const Fi
     if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
     return {error, true};
   }
-  if (!fill(temporary.file(), at, acl, content)) return {temporary.file().error()};
+  if (!fill(temporary.file(), at, acl, content)) return given_up(temporary, {temporary.file().error()});
   const int error = temporary.rename_over(path);
   if (error == 0) return {};
-  temporary.remove();
+  WriteResult result = given_up(temporary, {error});
   // A rename refused all the same (by a rule of the file system not
   // foreseen): this user may write the file, not replace it.
-  if (error == EPERM && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
-  return {error};
+  if (error == EPERM && rewritable_in_place(at)) result.error = rewrite_in_place(path, content, calls);
+  return result;
 }
 
 void remove_temporary_file_on_ending_signals() {

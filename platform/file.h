@@ -29,7 +29,8 @@ std::string drive_path(std::string_view name);
 
 // The calls to the system through which files are opened, written, closed,
 // renamed, given their owner and group and their access ACL (an extended
-// attribute), and through which temporary names take their random part. The
+// attribute), and through which temporary names take their random part; a
+// temporary file is removed and a directory's inode flags are read. The
 // program uses the system's own; a test may put in calls that fail, to see
 // every failure handled.
 struct FileCalls {
@@ -44,6 +45,11 @@ struct FileCalls {
   int (*remove_attribute)(int fd, const char* name);
   // getrandom.
   ssize_t (*random)(void* buffer, std::size_t size, unsigned flags);
+  // unlink.
+  int (*unlink)(const char* path);
+  // The inode flags (FS_IOC_GETFLAGS: FS_APPEND_FL, FS_IMMUTABLE_FL, ...)
+  // of the directory at `path`, into `flags`; 0, or -1 and errno.
+  int (*directory_flags)(const char* path, int* flags);
 };
 
 // The system's own calls.
@@ -116,6 +122,10 @@ class File {
 struct WriteResult {
   int error = 0;              // 0 when the file was written, otherwise why not
   bool no_temporary = false;  // `error` says why no temporary file could be made beside it
+  // A temporary file that could not be removed and stands beside the file
+  // still: its name (empty when none was left) and why it could not be.
+  std::string left_temporary = {};
+  int left_temporary_error = 0;
 };
 
 // Writes `content` as the whole of the file at `path`, whatever stood there:
@@ -134,10 +144,12 @@ struct WriteResult {
 // write is rewritten in place where no temporary file can be made because
 // the directory may not be written, where the rename over it is sure to be
 // refused (another user's file in a sticky directory that is not this
-// user's, for a user other than the superuser: then no temporary file is
-// made at all), and where the rename is refused all the same (EPERM). A
-// rewrite in place holds the ending signals from the file's emptying to its
-// last byte.
+// user's, for a user other than the superuser; any name of an append-only
+// or immutable directory: then no temporary file is made at all, and what
+// is not such a file is refused, EPERM), and where the rename is refused all
+// the same (EPERM). A rewrite in place holds the ending signals from the
+// file's emptying to its last byte. A temporary file that cannot be removed
+// is named in the result.
 WriteResult write_whole_file(const std::string& path, TextView content,
                              const FileCalls& calls = system_file_calls());
 

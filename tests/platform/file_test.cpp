@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <linux/fs.h>
 #include <sys/xattr.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -433,7 +434,10 @@ TEST_F(FileTest, AReplacedFileKeepsItsGroup) {
 // writer handled. Writes take at most four bytes a call, as a slow file
 // takes them.
 struct Failure {
-  enum Call { create, write, write_nothing, close, rename, chown, get_acl, set_acl, remove_acl, random };
+  enum Call {
+    create, write, write_nothing, close, rename, chown, get_acl, set_acl, remove_acl, random, unlink,
+    directory_flags
+  };
   Call call;
   int error;      // what it fails with (write_nothing: it writes no byte)
   int works = 0;  // calls of its kind that go through first
@@ -464,6 +468,10 @@ std::vector<std::optional<std::string>> g_acls_written;
 std::vector<mode_t> g_modes_at_acl;
 // What the random source gives, 8 bytes a call, while there is any.
 std::vector<std::string> g_random;
+// The inode flags every directory is said to have; none: its own.
+std::optional<int> g_directory_flags;
+// The directories whose flags were asked for.
+std::vector<std::string> g_flags_asked;
 // A signal raised by a call of one kind, once the call has done its work.
 struct Raise {
   Failure::Call call;
@@ -591,9 +599,32 @@ ssize_t planned_random(void* buffer, std::size_t size, unsigned flags) {
   return static_cast<ssize_t>(std::min(size, bytes.size()));
 }
 
-constexpr FileCalls kPlanned{planned_open,          planned_write,         planned_close,
-                             planned_rename,        planned_chown,         planned_get_attribute,
-                             planned_set_attribute, planned_remove_attribute, planned_random};
+int planned_unlink(const char* path) {
+  g_calls.emplace_back("unlink");
+  if (const Failure* f = planned(Failure::unlink)) {
+    // ENOENT: another process removed it first.
+    if (f->error == ENOENT) ::unlink(path);
+    errno = f->error;
+    return -1;
+  }
+  return ::unlink(path);
+}
+
+int planned_directory_flags(const char* path, int* flags) {
+  g_flags_asked.emplace_back(path);
+  if (const Failure* f = planned(Failure::directory_flags)) {
+    errno = f->error;
+    return -1;
+  }
+  if (!g_directory_flags) return system_file_calls().directory_flags(path, flags);
+  *flags = *g_directory_flags;
+  return 0;
+}
+
+constexpr FileCalls kPlanned{planned_open,          planned_write,            planned_close,
+                             planned_rename,        planned_chown,            planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random,
+                             planned_unlink,        planned_directory_flags};
 
 class PlannedCalls : public FileTest {
  protected:
@@ -622,6 +653,8 @@ class PlannedCalls : public FileTest {
     g_modes_at_acl.clear();
     g_random.clear();
     g_raise.reset();
+    g_directory_flags.reset();
+    g_flags_asked.clear();
   }
 };
 
@@ -644,6 +677,7 @@ TEST_P(FailingCallTest, LeavesTheEarlierFileAndNoTemporaryFile) {
     const WriteResult result = write_result("new content");
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(result.no_temporary, c.no_temporary);
+    EXPECT_EQ(result.left_temporary, "") << "the temporary file is removed";
     EXPECT_EQ(read_file(dir_ / "out.txt"), earlier);
     EXPECT_EQ(left(), earlier ? std::vector<std::string>{"out.txt"} : std::vector<std::string>{});
   }
@@ -859,6 +893,138 @@ TEST_F(PlannedCalls, WhereTheRenameIsRefusedAFileOfItsOwnIsRewrittenInPlace) {
   EXPECT_EQ(write_out("new"), EPERM) << "a second name is not written through";
   EXPECT_EQ(read_file(dir_ / "target.txt"), "target");
   EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"}));
+}
+
+// A directory that keeps its names, by its inode flags.
+
+TEST_F(PlannedCalls, ADirectoryThatKeepsItsNamesGetsNoTemporaryFileAndItsFilesAreRewrittenInPlace) {
+  struct Case {
+    const char* what;
+    int flags;
+  };
+  const Case cases[] = {
+      {"append-only", FS_APPEND_FL},
+      {"immutable", FS_IMMUTABLE_FL},
+      {"append-only and immutable, with flags of other kinds", FS_APPEND_FL | FS_IMMUTABLE_FL | FS_NOATIME_FL},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "out.txt");
+    fs::remove_all(dir_ / "target.txt");
+    write_file(dir_ / "out.txt", "a longer content");
+    ASSERT_EQ(::chmod(path("out.txt").c_str(), 0640), 0);
+    forget();
+    g_directory_flags = c.flags;
+    plan({});
+    EXPECT_EQ(write_out("new content"), 0) << c.what << ": an earlier file";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), 0640u) << c.what;
+    EXPECT_EQ(g_flags_asked, std::vector<std::string>{dir_.path().string()}) << c.what << ": the directory's flags";
+
+    fs::remove(dir_ / "out.txt");
+    const WriteResult nothing = write_result("new");
+    EXPECT_EQ(nothing.error, EPERM) << c.what << ": nothing at the name";
+    EXPECT_FALSE(nothing.no_temporary) << c.what << ": the rename is refused, not the temporary file";
+    EXPECT_EQ(left(), std::vector<std::string>{}) << c.what;
+
+    write_file(dir_ / "target.txt", "target");
+    fs::create_symlink("target.txt", dir_ / "out.txt");
+    EXPECT_EQ(write_out("new"), EPERM) << c.what << ": a link";
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out.txt")) << c.what;
+    fs::remove(dir_ / "out.txt");
+    fs::create_hard_link(dir_ / "target.txt", dir_ / "out.txt");
+    EXPECT_EQ(write_out("new"), EPERM) << c.what << ": a second name";
+    EXPECT_EQ(read_file(dir_ / "target.txt"), "target") << c.what;
+    EXPECT_TRUE(g_created.empty()) << c.what << ": no temporary file is made";
+    EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"})) << c.what;
+  }
+}
+
+TEST_F(PlannedCalls, WhereTheDirectorysFlagsKeepNoNamesOrCannotBeReadATemporaryFileIsMade) {
+  struct Case {
+    const char* what;
+    std::optional<int> flags;  // none: they cannot be read
+    int error;                 // why they cannot be read
+  };
+  const Case cases[] = {
+      {"no flags", 0, 0},
+      {"flags of other kinds", FS_NOATIME_FL | FS_NODUMP_FL | FS_SYNC_FL | FS_NOCOW_FL, 0},
+      {"a file system that keeps no flags", std::nullopt, ENOTTY},
+      {"a directory this user may not read", std::nullopt, EACCES},
+  };
+  for (const Case& c : cases) {
+    for (const bool earlier : {true, false}) {
+      fs::remove(dir_ / "out.txt");
+      if (earlier) write_file(dir_ / "out.txt", "old");
+      forget();
+      g_directory_flags = c.flags;
+      plan(c.flags ? std::vector<Failure>{} : std::vector<Failure>{{Failure::directory_flags, c.error}});
+      EXPECT_EQ(write_out("new content"), 0) << c.what;
+      EXPECT_EQ(g_created.size(), 1u) << c.what << ": a temporary file is made";
+      EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "rename"), 1) << c.what;
+      EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
+      EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+    }
+  }
+}
+
+TEST_F(FileTest, InAnAppendOnlyOrImmutableDirectoryOfThisSystemNoTemporaryFileIsMade) {
+  if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
+  using test_support::DirectoryFlags;
+  for (const DirectoryFlags flags : {DirectoryFlags::append_only, DirectoryFlags::immutable}) {
+    const fs::path sub = dir_ / (flags == DirectoryFlags::append_only ? "append-only" : "immutable");
+    fs::create_directory(sub);
+    write_file(sub / "out.txt", "a longer content");
+    test_support::set_directory_flags(sub, flags);
+    EXPECT_EQ(write_whole_file((sub / "out.txt").string(), as_bytes("new content")).error, 0);
+    EXPECT_EQ(read_file(sub / "out.txt"), "new content");
+    const WriteResult nothing = write_whole_file((sub / "new.txt").string(), as_bytes("new"));
+    EXPECT_EQ(nothing.error, EPERM);
+    EXPECT_FALSE(nothing.no_temporary);
+    EXPECT_EQ(nothing.left_temporary, "");
+    EXPECT_EQ(names(entries_of(sub)), std::vector<std::string>{"out.txt"}) << "nothing is made there";
+  }
+}
+
+// A temporary file that cannot be removed.
+
+TEST_F(PlannedCalls, ATemporaryFileThatCannotBeRemovedIsNamedWithWhy) {
+  struct Case {
+    const char* what;
+    bool earlier;  // an earlier "out.txt" of "old"
+    std::vector<Failure> failures;
+    int error;       // what the writer gives
+    int left_error;  // why the temporary file could not be removed; 0: none is left
+    std::string bytes;  // what "out.txt" holds then; empty: nothing stands there
+  };
+  const Case cases[] = {
+      {"a rename refused, the earlier file rewritten in place", true,
+       {{Failure::rename, EPERM}, {Failure::unlink, EPERM}}, 0, EPERM, "new content"},
+      {"a rename refused where nothing stood", false, {{Failure::rename, EPERM}, {Failure::unlink, EPERM}}, EPERM,
+       EPERM, ""},
+      {"a rename that fails", true, {{Failure::rename, EXDEV}, {Failure::unlink, EROFS}}, EXDEV, EROFS, "old"},
+      {"a write that fails", true, {{Failure::write, ENOSPC}, {Failure::unlink, EACCES}}, ENOSPC, EACCES, "old"},
+      {"a close that fails", false, {{Failure::close, EIO}, {Failure::unlink, EIO}}, EIO, EIO, ""},
+      {"a temporary file another process removed first", true,
+       {{Failure::rename, EXDEV}, {Failure::unlink, ENOENT}}, EXDEV, 0, "old"},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    if (c.earlier) write_file(dir_ / "out.txt", "old");
+    forget();
+    plan(c.failures);
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, c.error) << c.what;
+    ASSERT_EQ(g_created.size(), 1u) << c.what;
+    const std::string temporary = g_created[0].path;
+    EXPECT_EQ(result.left_temporary, c.left_error != 0 ? temporary : "") << c.what;
+    EXPECT_EQ(result.left_temporary_error, c.left_error) << c.what;
+    std::vector<std::string> want;
+    if (!c.bytes.empty()) want.push_back("out.txt");
+    if (c.left_error != 0) want.push_back(fs::path(temporary).filename().string());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left(), want) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.bytes.empty() ? std::nullopt : std::optional(c.bytes)) << c.what;
+  }
 }
 
 // The access ACL of an earlier file.

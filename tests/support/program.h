@@ -115,6 +115,9 @@ struct RunOptions {
   // Runs the program as the first process (PID 1) of a PID namespace of its
   // own, as in a container.
   bool own_pid_namespace = false;
+  // The inode flags of the run's directory, set once everything is
+  // prepared and taken away before it is removed.
+  DirectoryFlags directory_flags = DirectoryFlags::none;
 };
 
 // The user id of the user "nobody", when this process may run programs as
