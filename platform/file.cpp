@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -41,7 +42,8 @@ int system_directory_flags(const char* path, int* flags) {
 
 constexpr FileCalls kSystemCalls{system_open,   ::write,       ::close,         ::rename,
                                  ::fchown,      ::lgetxattr,   ::fsetxattr,     ::fremovexattr,
-                                 ::getrandom,   ::unlink,      system_directory_flags};
+                                 ::getrandom,   ::unlink,      system_directory_flags,
+                                 ::fallocate,   ::ftruncate};
 
 }  // namespace
 
@@ -89,12 +91,41 @@ bool File::check_single_regular() {
 }
 
 bool File::open_in_place(const std::string& path) {
-  // Not emptied by the opening: what the name holds is looked at first.
-  if (!open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) || !check_single_regular()) return false;
-  if (::ftruncate(fd_, 0) == 0) return true;
-  fail(errno);
-  close();
-  return false;
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular();
+}
+
+bool File::reserve(std::size_t size) {
+  if (fd_ < 0) return fail(EBADF);
+  // No room is asked for no byte (the system refuses a length of 0).
+  if (size == 0) return true;
+  struct stat before {};
+  if (::fstat(fd_, &before) != 0) return fail(errno);
+  int rc;
+  do {
+    rc = calls_->reserve(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  // A file system that reserves no room.
+  if (rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return true;
+  const int error = errno;
+  give_back_room(before.st_blocks, before.st_size);
+  return fail(error);
+}
+
+void File::give_back_room(blkcnt_t blocks, off_t size) {
+  // A file system may keep the blocks a failed reservation took beyond the
+  // file's end (ext4 does) until the file is cut; cutting it to its own size
+  // frees them. Only then, so that a file that took nothing keeps its times.
+  struct stat now {};
+  if (::fstat(fd_, &now) == 0 && now.st_blocks > blocks) calls_->truncate(fd_, size);
+}
+
+bool File::cut(std::size_t size) {
+  if (fd_ < 0) return fail(EBADF);
+  int rc;
+  do {
+    rc = calls_->truncate(fd_, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0 || fail(errno);
 }
 
 bool File::set_owner(uid_t owner, gid_t group) { return fd_ >= 0 && calls_->chown(fd_, owner, group) == 0; }
@@ -531,14 +562,27 @@ bool fill(File& file, const AtName& at, const EarlierAcl& acl, TextView content)
 // one name (a link or a second name would be written through).
 bool rewritable_in_place(const AtName& at) { return at.kind == AtName::kRegular && at.links == 1; }
 
+// Whether a file of `size` bytes is over the size this process may write
+// (RLIMIT_FSIZE, `ulimit -f`).
+bool over_file_size_limit(std::size_t size) {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+}
+
+// Writes `content` over the file at `path` from its start and cuts it after
+// its last byte. Nothing is changed of a file whose new bytes could not all
+// be written for its size or its room: its size is checked against the
+// limit, and its room reserved, first.
 int rewrite_in_place(const std::string& path, TextView content, const FileCalls& calls) {
+  if (over_file_size_limit(content.size())) return EFBIG;
   File file(calls);
   bool ok = false;
   {
-    // A signal that ends the run waits until the emptied file is whole
-    // again.
+    // A signal that ends the run waits until the file is whole again: its
+    // new bytes written and its end cut.
     const EndingSignalsHeld held;
-    ok = file.open_in_place(path) && file.write(content);
+    ok = file.open_in_place(path) && file.reserve(content.size()) && file.write(content) &&
+         file.cut(content.size());
   }
   ok = file.close() && ok;
   return ok ? 0 : file.error();

@@ -30,9 +30,9 @@ std::string drive_path(std::string_view name);
 // The calls to the system through which files are opened, written, closed,
 // renamed, given their owner and group and their access ACL (an extended
 // attribute), and through which temporary names take their random part; a
-// temporary file is removed and a directory's inode flags are read. The
-// program uses the system's own; a test may put in calls that fail, to see
-// every failure handled.
+// temporary file is removed, a directory's inode flags are read, and room
+// is reserved for a file and its end cut. The program uses the system's
+// own; a test may put in calls that fail, to see every failure handled.
 struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, std::size_t size);
@@ -50,6 +50,9 @@ struct FileCalls {
   // The inode flags (FS_IOC_GETFLAGS: FS_APPEND_FL, FS_IMMUTABLE_FL, ...)
   // of the directory at `path`, into `flags`; 0, or -1 and errno.
   int (*directory_flags)(const char* path, int* flags);
+  // fallocate and ftruncate.
+  int (*reserve)(int fd, int mode, off_t offset, off_t length);
+  int (*truncate)(int fd, off_t length);
 };
 
 // The system's own calls.
@@ -77,10 +80,20 @@ class File {
   // the process's umask; fails when anything stands at `path` (a link
   // included, which is not followed).
   bool create_new(const std::string& path, mode_t mode = 0644);
-  // Opens an existing regular file of one link for writing and empties it;
-  // no link is followed and nothing blocks: a name that holds anything else
-  // fails (kNotRegularFile, or EMLINK for a file of more links).
+  // Opens an existing regular file of one link for writing, its bytes left
+  // as they are until they are written over; no link is followed and
+  // nothing blocks: a name that holds anything else fails (kNotRegularFile,
+  // or EMLINK for a file of more links).
   bool open_in_place(const std::string& path);
+  // Reserves the room of the file's first `size` bytes on its file system,
+  // its size and bytes unchanged, so that writing them cannot find the disk
+  // full. True where the room is had, or where the file system reserves no
+  // room (then the writes take their chance, as without it); false when it
+  // cannot be had (ENOSPC, EDQUOT, ...), and whatever room the attempt took
+  // beyond the file's end is given back.
+  bool reserve(std::size_t size);
+  // Cuts the file to its first `size` bytes.
+  bool cut(std::size_t size);
   // Gives the open file the owner `owner` and the group `group` in one call
   // (the owner -1: the owner stays); false when the user may not (which is
   // no failure of the file: error() does not change).
@@ -110,6 +123,9 @@ class File {
 
  private:
   bool open_with(const std::string& path, int flags, mode_t mode = 0644);
+  // Gives back the room beyond the file's end that a reservation took,
+  // where its blocks grew beyond `blocks`; its size and bytes stay.
+  void give_back_room(blkcnt_t blocks, off_t size);
   // Keeps the file open when it is a regular file of one link, else closes it.
   bool check_single_regular();
   bool fail(int error);
@@ -147,9 +163,12 @@ struct WriteResult {
 // user's, for a user other than the superuser; any name of an append-only
 // or immutable directory: then no temporary file is made at all, and what
 // is not such a file is refused, EPERM), and where the rename is refused all
-// the same (EPERM). A rewrite in place holds the ending signals from the
-// file's emptying to its last byte. A temporary file that cannot be removed
-// is named in the result.
+// the same (EPERM). A rewrite in place never begins a file over the size the
+// process may write (EFBIG), nor one whose room cannot be reserved (ENOSPC,
+// ...): the file stays as it was. Else it is written over from its start and
+// cut after its last byte, the ending signals held from before its first
+// change to its cut. A temporary file that cannot be removed is named in
+// the result.
 WriteResult write_whole_file(const std::string& path, TextView content,
                              const FileCalls& calls = system_file_calls());
 

@@ -23,6 +23,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gbk.h"
 #include "tests/support/program.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/usage.h"
 
 namespace annotate {
@@ -211,6 +212,10 @@ struct Extra {
   // The inode flags of the run's directory (the case needs the superuser to
   // set them).
   DirectoryFlags directory_flags = DirectoryFlags::none;
+  // The run's directory is on a small ext4 file system of 1 KiB blocks,
+  // filled to its last block once the case is prepared (the case needs the
+  // superuser to mount it).
+  bool full_disk = false;
 };
 
 struct EnvironmentCase {
@@ -395,6 +400,13 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   if (c.extra.directory_flags != DirectoryFlags::none && !test_support::directory_flags_work()) {
     GTEST_SKIP() << "this process may not make a directory append-only or immutable (it needs the superuser)";
   }
+  std::optional<test_support::SmallFileSystem> disk;
+  if (c.extra.full_disk) {
+    disk.emplace(test_support::SmallFileSystem::Kind::ext4, 2048);
+    if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+    options.parent = disk->path();
+    options.fill_file_system = true;
+  }
   if (c.as_other_user) {
     options.uid = test_support::other_user();
     if (!options.uid) {
@@ -466,6 +478,19 @@ std::vector<Prepared> longer_earlier_files() {
   return {test_support::file(kAnnotatedName, kLongerEarlier), test_support::file(kParametersName, kLongerEarlier),
           test_support::file(kResponseName, kLongerEarlier)};
 }
+
+// Earlier files in a directory the user may not write, where they are
+// rewritten in place: the annotated file holding `annotated`, the others
+// "old".
+std::vector<Prepared> earlier_files_in_a_read_only_directory(const std::string& annotated) {
+  return {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, annotated),
+          test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")};
+}
+// 2000 bytes: more than a file size limit of one block.
+const std::string kOverOneBlock = repeated("earlier ", 250);
+// 1024 bytes: one block of 1 KiB, where the annotated file of four examples
+// needs two.
+const std::string kOneBlock = repeated("old ", 256);
 
 // The same, each of the group kOtherGroup.
 std::vector<Prepared> earlier_files_of_other_group(fs::perms mode) {
@@ -647,6 +672,16 @@ const EnvironmentCase kCases[] = {
      {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
       test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
      Output::captured, true, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    // A file rewritten in place that could not be written whole is not
+    // begun: the size limit and the room are seen to first.
+    {"an earlier file rewritten in place under a file size limit of one block", kFourExamples,
+     earlier_files_in_a_read_only_directory(kOverOneBlock), Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "File too large"), exactly(kOverOneBlock), exactly(kFourExamplesParameters),
+     exactly("1"), {.file_size_limit = kBlock}},
+    {"an earlier file rewritten in place on a full disk, which the new file needs one block more of", kFourExamples,
+     earlier_files_in_a_read_only_directory(kOneBlock), Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "No space left on device"), exactly(kOneBlock), exactly(kFourExamplesParameters),
+     exactly("1"), {.full_disk = true}},
     // Directories that keep their names: no rename and no removal there,
     // and no temporary file is made.
     {"earlier files in an append-only directory, rewritten in place", kExample, longer_earlier_files(),
@@ -734,9 +769,8 @@ const EnvironmentCase kCases[] = {
      {.mode = kMode600, .ignored_signals = {SIGQUIT}, .signal_while_writing = SIGQUIT}},
     // A file rewritten in place is whole when the signal ends the run; the
     // files after it are not written.
-    {"SIGINT at the emptying of an earlier file rewritten in place", kExample,
-     {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
-      test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
+    {"SIGINT at the cut of an earlier file rewritten in place", kExample,
+     earlier_files_in_a_read_only_directory(kLongerEarlier),
      Output::captured, true, -1, "", exactly(kExampleAnnotated), exactly("old"), exactly("old"),
      {.shown = Shown::not_looked_at,
       .signal_while_writing = SIGINT,

@@ -12,12 +12,13 @@
 
 namespace annotate::test_support {
 
-// A fresh, empty directory under the system's temporary directory. It is
-// removed with everything in it when the object goes, read-only,
-// append-only and immutable parts included.
+// A fresh, empty directory under the system's temporary directory, or
+// under `parent`. It is removed with everything in it when the object goes,
+// read-only, append-only and immutable parts included.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
