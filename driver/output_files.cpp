@@ -17,15 +17,28 @@ constexpr OutputFile kAnnotatedFile{kAnnotatedName, "创建文件失败d！"};
 constexpr OutputFile kParametersFile{kParametersName, "创建文件失败d！"};
 constexpr OutputFile kResponseFile{kResponseName, "创建文件失败！"};
 
-bool write_file(const OutputFile& file, TextView content, platform::Console& console) {
-  const std::string path = platform::drive_path(file.name);
-  const platform::WriteResult written = platform::write_whole_file(path, content);
-  if (written.error == 0) return true;
-  console.label(file.failure);
+void say_not_written(const std::string& path, const platform::WriteResult& written) {
   const std::string why = " (" + platform::reason(written.error) + ")";
   platform::report_problem("cannot write the output file " + path +
                            (written.no_temporary ? ": no temporary file could be made beside it" + why : why));
-  return false;
+}
+
+// A temporary file the write left beside the file, which the user must
+// remove.
+void say_left_temporary(const platform::WriteResult& written) {
+  platform::report_problem("the temporary file " + written.left_temporary + " could not be removed (" +
+                           platform::reason(written.left_temporary_error) + ")");
+}
+
+bool write_file(const OutputFile& file, TextView content, platform::Console& console) {
+  const std::string path = platform::drive_path(file.name);
+  const platform::WriteResult written = platform::write_whole_file(path, content);
+  if (written.error != 0) {
+    console.label(file.failure);
+    say_not_written(path, written);
+  }
+  if (!written.left_temporary.empty()) say_left_temporary(written);
+  return written.error == 0;
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -23,8 +26,24 @@ namespace {
 
 int system_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
-constexpr FileCalls kSystemCalls{system_open,  ::write,        ::close,         ::rename,   ::fchown,
-                                 ::lgetxattr, ::fsetxattr, ::fremovexattr, ::getrandom};
+int system_directory_flags(const char* path, int* flags) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  // The system writes an int, where the sanitizers take the room of a long
+  // to be written: room for both.
+  std::array<unsigned char, sizeof(long)> value{};
+  const int rc = ::ioctl(fd, FS_IOC_GETFLAGS, value.data());
+  const int error = errno;
+  ::close(fd);
+  std::memcpy(flags, value.data(), sizeof *flags);
+  errno = error;
+  return rc;
+}
+
+constexpr FileCalls kSystemCalls{system_open,   ::write,       ::close,         ::rename,
+                                 ::fchown,      ::lgetxattr,   ::fsetxattr,     ::fremovexattr,
+                                 ::getrandom,   ::unlink,      system_directory_flags,
+                                 ::fallocate,   ::ftruncate};
 
 }  // namespace
 
@@ -72,12 +91,41 @@ bool File::check_single_regular() {
 }
 
 bool File::open_in_place(const std::string& path) {
-  // Not emptied by the opening: what the name holds is looked at first.
-  if (!open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) || !check_single_regular()) return false;
-  if (::ftruncate(fd_, 0) == 0) return true;
-  fail(errno);
-  close();
-  return false;
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular();
+}
+
+bool File::reserve(std::size_t size) {
+  if (fd_ < 0) return fail(EBADF);
+  // No room is asked for no byte (the system refuses a length of 0).
+  if (size == 0) return true;
+  struct stat before {};
+  if (::fstat(fd_, &before) != 0) return fail(errno);
+  int rc;
+  do {
+    rc = calls_->reserve(fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  // A file system that reserves no room.
+  if (rc == 0 || errno == EOPNOTSUPP || errno == ENOSYS) return true;
+  const int error = errno;
+  give_back_room(before.st_blocks, before.st_size);
+  return fail(error);
+}
+
+void File::give_back_room(blkcnt_t blocks, off_t size) {
+  // A file system may keep the blocks a failed reservation took beyond the
+  // file's end (ext4 does) until the file is cut; cutting it to its own size
+  // frees them. Only then, so that a file that took nothing keeps its times.
+  struct stat now {};
+  if (::fstat(fd_, &now) == 0 && now.st_blocks > blocks) calls_->truncate(fd_, size);
+}
+
+bool File::cut(std::size_t size) {
+  if (fd_ < 0) return fail(EBADF);
+  int rc;
+  do {
+    rc = calls_->truncate(fd_, static_cast<off_t>(size));
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0 || fail(errno);
 }
 
 bool File::set_owner(uid_t owner, gid_t group) { return fd_ >= 0 && calls_->chown(fd_, owner, group) == 0; }
@@ -190,16 +238,33 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Whether a rename over what stands at `path` is sure to be refused: in a
-// sticky directory only the owner of the entry, the owner of the directory
-// and the superuser may replace it.
-bool rename_sure_to_be_refused(const std::string& path, const AtName& at) {
+// Whether the sticky directory of `path` keeps what stands there from this
+// user: there only the owner of the entry, the owner of the directory and
+// the superuser may replace it.
+bool sticky_directory_refuses(const std::string& path, const AtName& at) {
   if (at.kind != AtName::kRegular && at.kind != AtName::kLink) return false;
   const uid_t user = ::geteuid();
   if (user == 0 || at.owner == user) return false;
   struct stat directory {};
   return ::stat(directory_of(path).c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) != 0 &&
          directory.st_uid != user;
+}
+
+// Whether the directory of `path` keeps every name it holds, for every
+// user, the superuser too: an append-only directory, where no name may be
+// taken away by a rename or a removal, or an immutable one, where no name
+// may be made either. Not where its flags cannot be read (a file system that
+// has none, a directory this user may not read).
+bool directory_keeps_its_names(const std::string& path, const FileCalls& calls) {
+  int flags = 0;
+  return calls.directory_flags(directory_of(path).c_str(), &flags) == 0 &&
+         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
+// Whether a rename over what stands at `path` (or, where nothing does, to
+// it) is sure to be refused.
+bool rename_sure_to_be_refused(const std::string& path, const AtName& at, const FileCalls& calls) {
+  return sticky_directory_refuses(path, at) || directory_keeps_its_names(path, calls);
 }
 
 // The signals whose default action ends the process and that a process may
@@ -320,10 +385,13 @@ class TemporaryFile {
   // Gives 0, or why no file could be made.
   int create_beside(const std::string& path, mode_t mode);
   File& file() { return file_; }
+  const std::string& name() const { return name_; }
   // Renames it over `path`; gives 0, or why it could not be.
   int rename_over(const std::string& path);
-  // Removes it from the directory, if it stands there.
-  void remove();
+  // Removes it from the directory, if it stands there; gives 0, or why it
+  // could not be removed. Either way the handler of the ending signals no
+  // longer knows it.
+  int remove();
 
  private:
   const FileCalls& calls_;
@@ -357,12 +425,13 @@ int TemporaryFile::rename_over(const std::string& path) {
   return 0;
 }
 
-void TemporaryFile::remove() {
-  if (!stands_) return;
+int TemporaryFile::remove() {
+  if (!stands_) return 0;
   const EndingSignalsHeld held;
-  ::unlink(name_.c_str());
+  const int error = calls_.unlink(name_.c_str()) == 0 ? 0 : errno;
   stands_ = false;
   g_in_flight.store(nullptr);
+  return error;
 }
 
 // The extended attribute that holds a file's access ACL, in the system's
@@ -503,17 +572,42 @@ bool fill(File& file, const AtName& at, const EarlierAcl& acl, TextView content)
 // one name (a link or a second name would be written through).
 bool rewritable_in_place(const AtName& at) { return at.kind == AtName::kRegular && at.links == 1; }
 
+// Whether a file of `size` bytes is over the size this process may write
+// (RLIMIT_FSIZE, `ulimit -f`).
+bool over_file_size_limit(std::size_t size) {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+}
+
+// Writes `content` over the file at `path` from its start and cuts it after
+// its last byte. Nothing is changed of a file whose new bytes could not all
+// be written for its size or its room: its size is checked against the
+// limit, and its room reserved, first.
 int rewrite_in_place(const std::string& path, TextView content, const FileCalls& calls) {
+  if (over_file_size_limit(content.size())) return EFBIG;
   File file(calls);
   bool ok = false;
   {
-    // A signal that ends the run waits until the emptied file is whole
-    // again.
+    // A signal that ends the run waits until the file is whole again: its
+    // new bytes written and its end cut.
     const EndingSignalsHeld held;
-    ok = file.open_in_place(path) && file.write(content);
+    ok = file.open_in_place(path) && file.reserve(content.size()) && file.write(content) &&
+         file.cut(content.size());
   }
   ok = file.close() && ok;
   return ok ? 0 : file.error();
+}
+
+// Removes the temporary file of a write that went no further, and names it
+// in `result` where it could not be removed (one that is gone already is
+// not left).
+WriteResult given_up(TemporaryFile& temporary, WriteResult result) {
+  const int error = temporary.remove();
+  if (error != 0 && error != ENOENT) {
+    result.left_temporary = temporary.name();
+    result.left_temporary_error = error;
+  }
+  return result;
 }
 
 }  // namespace
@@ -521,7 +615,7 @@ int rewrite_in_place(const std::string& path, TextView content, const FileCalls&
 WriteResult write_whole_file(const std::string& path, TextView content, const FileCalls& calls) {
   const AtName at = look_at(path);
   if (const int refused = refusal(path, at)) return {refused};
-  if (rename_sure_to_be_refused(path, at)) {
+  if (rename_sure_to_be_refused(path, at, calls)) {
     // This user may write the file, not replace it: no temporary file is
     // made for a rename that cannot be.
     return {rewritable_in_place(at) ? rewrite_in_place(path, content, calls) : EPERM};
@@ -533,14 +627,14 @@ WriteResult write_whole_file(const std::string& path, TextView content, const Fi
     if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
     return {error, true};
   }
-  if (!fill(temporary.file(), at, acl, content)) return {temporary.file().error()};
+  if (!fill(temporary.file(), at, acl, content)) return given_up(temporary, {temporary.file().error()});
   const int error = temporary.rename_over(path);
   if (error == 0) return {};
-  temporary.remove();
+  WriteResult result = given_up(temporary, {error});
   // A rename refused all the same (by a rule of the file system not
   // foreseen): this user may write the file, not replace it.
-  if (error == EPERM && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
-  return {error};
+  if (error == EPERM && rewritable_in_place(at)) result.error = rewrite_in_place(path, content, calls);
+  return result;
 }
 
 void remove_temporary_file_on_ending_signals() {

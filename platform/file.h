@@ -29,9 +29,10 @@ std::string drive_path(std::string_view name);
 
 // The calls to the system through which files are opened, written, closed,
 // renamed, given their owner and group and their access ACL (an extended
-// attribute), and through which temporary names take their random part. The
-// program uses the system's own; a test may put in calls that fail, to see
-// every failure handled.
+// attribute), and through which temporary names take their random part; a
+// temporary file is removed, a directory's inode flags are read, and room
+// is reserved for a file and its end cut. The program uses the system's
+// own; a test may put in calls that fail, to see every failure handled.
 struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, std::size_t size);
@@ -44,6 +45,14 @@ struct FileCalls {
   int (*remove_attribute)(int fd, const char* name);
   // getrandom.
   ssize_t (*random)(void* buffer, std::size_t size, unsigned flags);
+  // unlink.
+  int (*unlink)(const char* path);
+  // The inode flags (FS_IOC_GETFLAGS: FS_APPEND_FL, FS_IMMUTABLE_FL, ...)
+  // of the directory at `path`, into `flags`; 0, or -1 and errno.
+  int (*directory_flags)(const char* path, int* flags);
+  // fallocate and ftruncate.
+  int (*reserve)(int fd, int mode, off_t offset, off_t length);
+  int (*truncate)(int fd, off_t length);
 };
 
 // The system's own calls.
@@ -71,10 +80,20 @@ class File {
   // the process's umask; fails when anything stands at `path` (a link
   // included, which is not followed).
   bool create_new(const std::string& path, mode_t mode = 0644);
-  // Opens an existing regular file of one link for writing and empties it;
-  // no link is followed and nothing blocks: a name that holds anything else
-  // fails (kNotRegularFile, or EMLINK for a file of more links).
+  // Opens an existing regular file of one link for writing, its bytes left
+  // as they are until they are written over; no link is followed and
+  // nothing blocks: a name that holds anything else fails (kNotRegularFile,
+  // or EMLINK for a file of more links).
   bool open_in_place(const std::string& path);
+  // Reserves the room of the file's first `size` bytes on its file system,
+  // its size and bytes unchanged, so that writing them cannot find the disk
+  // full. True where the room is had, or where the file system reserves no
+  // room (then the writes take their chance, as without it); false when it
+  // cannot be had (ENOSPC, EDQUOT, ...), and whatever room the attempt took
+  // beyond the file's end is given back.
+  bool reserve(std::size_t size);
+  // Cuts the file to its first `size` bytes.
+  bool cut(std::size_t size);
   // Gives the open file the owner `owner` and the group `group` in one call
   // (the owner -1: the owner stays); false when the user may not (which is
   // no failure of the file: error() does not change).
@@ -104,6 +123,9 @@ class File {
 
  private:
   bool open_with(const std::string& path, int flags, mode_t mode = 0644);
+  // Gives back the room beyond the file's end that a reservation took,
+  // where its blocks grew beyond `blocks`; its size and bytes stay.
+  void give_back_room(blkcnt_t blocks, off_t size);
   // Keeps the file open when it is a regular file of one link, else closes it.
   bool check_single_regular();
   bool fail(int error);
@@ -116,6 +138,10 @@ class File {
 struct WriteResult {
   int error = 0;              // 0 when the file was written, otherwise why not
   bool no_temporary = false;  // `error` says why no temporary file could be made beside it
+  // A temporary file that could not be removed and stands beside the file
+  // still: its name (empty when none was left) and why it could not be.
+  std::string left_temporary = {};
+  int left_temporary_error = 0;
 };
 
 // Writes `content` as the whole of the file at `path`, whatever stood there:
@@ -137,10 +163,15 @@ struct WriteResult {
 // write is rewritten in place where no temporary file can be made because
 // the directory may not be written, where the rename over it is sure to be
 // refused (another user's file in a sticky directory that is not this
-// user's, for a user other than the superuser: then no temporary file is
-// made at all), and where the rename is refused all the same (EPERM). A
-// rewrite in place holds the ending signals from the file's emptying to its
-// last byte.
+// user's, for a user other than the superuser; any name of an append-only
+// or immutable directory: then no temporary file is made at all, and what
+// is not such a file is refused, EPERM), and where the rename is refused all
+// the same (EPERM). A rewrite in place never begins a file over the size the
+// process may write (EFBIG), nor one whose room cannot be reserved (ENOSPC,
+// ...): the file stays as it was. Else it is written over from its start and
+// cut after its last byte, the ending signals held from before its first
+// change to its cut. A temporary file that cannot be removed is named in
+// the result.
 WriteResult write_whole_file(const std::string& path, TextView content,
                              const FileCalls& calls = system_file_calls());
 

@@ -23,6 +23,7 @@
 #include "tests/support/files.h"
 #include "tests/support/gbk.h"
 #include "tests/support/program.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/usage.h"
 
 namespace annotate {
@@ -36,6 +37,7 @@ using test_support::kParametersFile;
 using test_support::kResponseFile;
 using test_support::Output;
 using test_support::Prepared;
+using test_support::DirectoryFlags;
 using test_support::HoldAt;
 using test_support::ProgramRun;
 using test_support::Reader;
@@ -221,6 +223,13 @@ struct Extra {
   int ended_by = 0;  // the signal that ends the run; 0: it ends by itself
   bool own_pid_namespace = false;
   std::string trace_ends_with = {};  // what the captured trace ends with, when set
+  // The inode flags of the run's directory (the case needs the superuser to
+  // set them).
+  DirectoryFlags directory_flags = DirectoryFlags::none;
+  // The run's directory is on a small ext4 file system of 1 KiB blocks,
+  // filled to its last block once the case is prepared (the case needs the
+  // superuser to mount it).
+  bool full_disk = false;
 };
 
 struct EnvironmentCase {
@@ -401,6 +410,17 @@ TEST_P(EnvironmentTest, HasItsDefinedResult) {
   if (c.extra.own_pid_namespace && !test_support::pid_namespaces_work()) {
     GTEST_SKIP() << "this process may not make a PID namespace";
   }
+  options.directory_flags = c.extra.directory_flags;
+  if (c.extra.directory_flags != DirectoryFlags::none && !test_support::directory_flags_work()) {
+    GTEST_SKIP() << "this process may not make a directory append-only or immutable (it needs the superuser)";
+  }
+  std::optional<test_support::SmallFileSystem> disk;
+  if (c.extra.full_disk) {
+    disk.emplace(test_support::SmallFileSystem::Kind::ext4, 2048);
+    if (!disk->mounted()) GTEST_SKIP() << disk->why_not();
+    options.parent = disk->path();
+    options.fill_file_system = true;
+  }
   if (c.as_other_user) {
     options.uid = test_support::other_user();
     if (!options.uid) {
@@ -464,6 +484,27 @@ std::vector<Prepared> earlier_files(fs::perms mode = kMode600) {
   return {test_support::file(kAnnotatedName, "old", mode), test_support::file(kParametersName, "old", mode),
           test_support::file(kResponseName, "old", mode)};
 }
+
+// An earlier file at every output name, longer than the example's: a file
+// rewritten in place and not cut would keep the earlier file's end.
+const std::string kLongerEarlier = repeated("old ", 100);
+std::vector<Prepared> longer_earlier_files() {
+  return {test_support::file(kAnnotatedName, kLongerEarlier), test_support::file(kParametersName, kLongerEarlier),
+          test_support::file(kResponseName, kLongerEarlier)};
+}
+
+// Earlier files in a directory the user may not write, where they are
+// rewritten in place: the annotated file holding `annotated`, the others
+// "old".
+std::vector<Prepared> earlier_files_in_a_read_only_directory(const std::string& annotated) {
+  return {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, annotated),
+          test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")};
+}
+// 2000 bytes: more than a file size limit of one block.
+const std::string kOverOneBlock = repeated("earlier ", 250);
+// 1024 bytes: one block of 1 KiB, where the annotated file of four examples
+// needs two.
+const std::string kOneBlock = repeated("old ", 256);
 
 // The same, each of the group kOtherGroup.
 std::vector<Prepared> earlier_files_of_other_group(fs::perms mode) {
@@ -712,6 +753,28 @@ const EnvironmentCase kCases[] = {
      {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
       test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
      Output::captured, true, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1")},
+    // A file rewritten in place that could not be written whole is not
+    // begun: the size limit and the room are seen to first.
+    {"an earlier file rewritten in place under a file size limit of one block", kFourExamples,
+     earlier_files_in_a_read_only_directory(kOverOneBlock), Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "File too large"), exactly(kOverOneBlock), exactly(kFourExamplesParameters),
+     exactly("1"), {.file_size_limit = kBlock}},
+    {"an earlier file rewritten in place on a full disk, which the new file needs one block more of", kFourExamples,
+     earlier_files_in_a_read_only_directory(kOneBlock), Output::captured, true, 1,
+     cannot_write(kAnnotatedName, "No space left on device"), exactly(kOneBlock), exactly(kFourExamplesParameters),
+     exactly("1"), {.full_disk = true}},
+    // Directories that keep their names: no rename and no removal there,
+    // and no temporary file is made.
+    {"earlier files in an append-only directory, rewritten in place", kExample, longer_earlier_files(),
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+     {.temporary_made = false, .directory_flags = DirectoryFlags::append_only}},
+    {"an append-only directory with no earlier files", kExample, {}, Output::captured, false, 1,
+     cannot_write(kAnnotatedName, "Operation not permitted") + cannot_write(kParametersName, "Operation not permitted") +
+         cannot_write(kResponseName, "Operation not permitted"),
+     kAbsent, kAbsent, kAbsent, {.temporary_made = false, .directory_flags = DirectoryFlags::append_only}},
+    {"earlier files in an immutable directory, rewritten in place", kExample, longer_earlier_files(),
+     Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
+     {.temporary_made = false, .directory_flags = DirectoryFlags::immutable}},
     {"links at the output names of a read-only directory", kExample,
      {test_support::directory(".", kReadOnlyDir), test_support::file("other.txt", "other"),
       test_support::symlink(kAnnotatedName, "other.txt"), test_support::hard_link(kParametersName, "other.txt")},
@@ -803,9 +866,8 @@ const EnvironmentCase kCases[] = {
       .hold_at = HoldAt::handler_installation}},
     // A file rewritten in place is whole when the signal ends the run; the
     // files after it are not written.
-    {"SIGINT at the emptying of an earlier file rewritten in place", kExample,
-     {test_support::directory(".", kReadOnlyDir), test_support::file(kAnnotatedName, "old"),
-      test_support::file(kParametersName, "old"), test_support::file(kResponseName, "old")},
+    {"SIGINT at the cut of an earlier file rewritten in place", kExample,
+     earlier_files_in_a_read_only_directory(kLongerEarlier),
      Output::captured, true, -1, "", exactly(kExampleAnnotated), exactly("old"), exactly("old"),
      {.shown = Shown::not_looked_at,
       .signal_while_writing = SIGINT,
@@ -878,6 +940,41 @@ std::vector<EnvironmentCase> signal_cases() {
   return cases;
 }
 INSTANTIATE_TEST_SUITE_P(Signals, EnvironmentTest, ::testing::ValuesIn(signal_cases()));
+
+// An append-only directory whose flags this user cannot read (a directory
+// it may write and search, not read): the rename and the removal it refuses
+// are not foreseen. Each temporary file is left, and named with why; a file
+// that stood there is rewritten in place all the same.
+TEST(LeftTemporaryFiles, AreNamedOnStandardErrorWithWhy) {
+  const std::optional<unsigned> uid = test_support::other_user();
+  if (!uid) GTEST_SKIP() << "needs the superuser to run the program as the user \"nobody\"";
+  if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
+  for (const bool earlier : {true, false}) {
+    std::vector<Prepared> prepared{test_support::directory(".", fs::perms::owner_write | fs::perms::owner_exec)};
+    if (earlier) {
+      for (Prepared& p : longer_earlier_files()) prepared.push_back(std::move(p));
+    }
+    RunOptions options;
+    options.uid = uid;
+    options.directory_flags = DirectoryFlags::append_only;
+    const ProgramRun run = run_program(kExample, prepared, options);
+    std::string err;
+    for (const std::string_view output : kOutputNames) {
+      std::vector<std::string> temporary;
+      for (const auto& [name, entry] : run.left) {
+        if (is_temporary_of(name, output)) temporary.push_back(name);
+      }
+      ASSERT_EQ(temporary.size(), 1u) << output << ": one temporary file is left";
+      if (!earlier) err += cannot_write(std::string(output), "Operation not permitted");
+      err += kPrefix + "the temporary file ./" + temporary.front() + " could not be removed (Operation not permitted)\n";
+    }
+    EXPECT_EQ(run.err, err) << (earlier ? "earlier files" : "no earlier files");
+    EXPECT_EQ(run.status, earlier ? 0 : 1);
+    expect_file("the annotated file", run.annotated, earlier ? exactly(kExampleAnnotated) : kAbsent);
+    expect_file("the parameter file", run.parameters, earlier ? exactly(kExampleParameters) : kAbsent);
+    expect_file("the signal file", run.response, earlier ? exactly("1") : kAbsent);
+  }
+}
 
 // What the program does with a few inputs that look like faults but are its
 // defined behaviour; each is kept as it is.

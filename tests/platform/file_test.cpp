@@ -4,8 +4,10 @@
 #include <sched.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <linux/fs.h>
 #include <sys/xattr.h>
 #include <sys/random.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/program.h"
+#include "tests/support/small_file_system.h"
 
 namespace annotate::platform {
 namespace {
@@ -109,17 +112,33 @@ TEST_F(FileTest, CreatingANewFileWritesItAndTakesNoNameInUse) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "nowhere")));
 }
 
-TEST_F(FileTest, OpeningInPlaceEmptiesTheFile) {
+TEST_F(FileTest, OpeningInPlaceLeavesTheBytesUntilTheyAreWrittenOverAndCut) {
   write_file(dir_ / "old.txt", "a longer content");
   File file;
   ASSERT_TRUE(file.open_in_place(path("old.txt")));
-  EXPECT_TRUE(file.write(as_bytes("1")));
   EXPECT_TRUE(file.close());
-  EXPECT_EQ(read_file(dir_ / "old.txt"), "1");
+  EXPECT_EQ(read_file(dir_ / "old.txt"), "a longer content") << "opened and closed: as it was";
 
   ASSERT_TRUE(file.open_in_place(path("old.txt")));
+  EXPECT_TRUE(file.write(as_bytes("1")));
+  EXPECT_EQ(read_file(dir_ / "old.txt"), "1 longer content") << "written over from its start";
+  EXPECT_TRUE(file.cut(1));
   EXPECT_TRUE(file.close());
-  EXPECT_EQ(read_file(dir_ / "old.txt"), "") << "opened and closed: empty";
+  EXPECT_EQ(read_file(dir_ / "old.txt"), "1");
+  EXPECT_FALSE(file.cut(0)) << "a closed file";
+  EXPECT_EQ(file.error(), EBADF);
+}
+
+TEST_F(FileTest, AReservationLeavesTheFilesSizeAndBytes) {
+  write_file(dir_ / "old.txt", "old");
+  File file;
+  ASSERT_TRUE(file.open_in_place(path("old.txt")));
+  EXPECT_TRUE(file.reserve(8192));
+  EXPECT_TRUE(file.reserve(0)) << "no room for no byte";
+  EXPECT_TRUE(file.close());
+  EXPECT_EQ(read_file(dir_ / "old.txt"), "old");
+  EXPECT_FALSE(file.reserve(1)) << "a closed file";
+  EXPECT_EQ(file.error(), EBADF);
 }
 
 TEST_F(FileTest, OpeningInPlaceTakesOnlyARegularFileOfOneName) {
@@ -435,7 +454,12 @@ TEST_F(FileTest, AReplacedFileKeepsItsGroup) {
 // writer handled. Writes take at most four bytes a call, as a slow file
 // takes them.
 struct Failure {
-  enum Call { create, write, write_nothing, close, rename, chown, get_acl, set_acl, remove_acl, random };
+  enum Call {
+    create, write, write_nothing, close, rename, chown, get_acl, set_acl, remove_acl, random, unlink,
+    directory_flags, reserve,
+    reserve_some,  // reserves the room of the first half of what is asked for, then fails
+    truncate
+  };
   Call call;
   int error;      // what it fails with (write_nothing: it writes no byte)
   int works = 0;  // calls of its kind that go through first
@@ -466,6 +490,20 @@ std::vector<std::optional<std::string>> g_acls_written;
 std::vector<mode_t> g_modes_at_acl;
 // What the random source gives, 8 bytes a call, while there is any.
 std::vector<std::string> g_random;
+// The inode flags every directory is said to have; none: its own.
+std::optional<int> g_directory_flags;
+// The directories whose flags were asked for.
+std::vector<std::string> g_flags_asked;
+// Every reservation asked for: its mode, start and length.
+struct Reservation {
+  int mode;
+  off_t offset;
+  off_t length;
+  friend bool operator==(const Reservation&, const Reservation&) = default;
+};
+std::vector<Reservation> g_reserved;
+// The length of every cut.
+std::vector<off_t> g_cuts;
 // A signal raised by a call of one kind, once the call has done its work.
 struct Raise {
   Failure::Call call;
@@ -593,9 +631,62 @@ ssize_t planned_random(void* buffer, std::size_t size, unsigned flags) {
   return static_cast<ssize_t>(std::min(size, bytes.size()));
 }
 
-constexpr FileCalls kPlanned{planned_open,          planned_write,         planned_close,
-                             planned_rename,        planned_chown,         planned_get_attribute,
-                             planned_set_attribute, planned_remove_attribute, planned_random};
+int planned_unlink(const char* path) {
+  g_calls.emplace_back("unlink");
+  if (const Failure* f = planned(Failure::unlink)) {
+    // ENOENT: another process removed it first.
+    if (f->error == ENOENT) ::unlink(path);
+    errno = f->error;
+    return -1;
+  }
+  return ::unlink(path);
+}
+
+int planned_directory_flags(const char* path, int* flags) {
+  g_flags_asked.emplace_back(path);
+  if (const Failure* f = planned(Failure::directory_flags)) {
+    errno = f->error;
+    return -1;
+  }
+  if (!g_directory_flags) return system_file_calls().directory_flags(path, flags);
+  *flags = *g_directory_flags;
+  return 0;
+}
+
+int planned_reserve(int fd, int mode, off_t offset, off_t length) {
+  g_calls.emplace_back("reserve");
+  g_reserved.push_back({mode, offset, length});
+  if (const Failure* f = planned(Failure::reserve)) {
+    errno = f->error;
+    return -1;
+  }
+  if (const Failure* f = planned(Failure::reserve_some)) {
+    if (::fallocate(fd, mode, offset, length / 2) != 0) return -1;
+    errno = f->error;
+    return -1;
+  }
+  const int rc = ::fallocate(fd, mode, offset, length);
+  raise_if_planned(Failure::reserve);
+  return rc;
+}
+
+int planned_truncate(int fd, off_t length) {
+  g_calls.emplace_back("truncate");
+  g_cuts.push_back(length);
+  if (const Failure* f = planned(Failure::truncate)) {
+    errno = f->error;
+    return -1;
+  }
+  const int rc = ::ftruncate(fd, length);
+  raise_if_planned(Failure::truncate);
+  return rc;
+}
+
+constexpr FileCalls kPlanned{planned_open,          planned_write,            planned_close,
+                             planned_rename,        planned_chown,            planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute, planned_random,
+                             planned_unlink,        planned_directory_flags,  planned_reserve,
+                             planned_truncate};
 
 class PlannedCalls : public FileTest {
  protected:
@@ -624,6 +715,10 @@ class PlannedCalls : public FileTest {
     g_modes_at_acl.clear();
     g_random.clear();
     g_raise.reset();
+    g_directory_flags.reset();
+    g_flags_asked.clear();
+    g_reserved.clear();
+    g_cuts.clear();
   }
 };
 
@@ -646,6 +741,7 @@ TEST_P(FailingCallTest, LeavesTheEarlierFileAndNoTemporaryFile) {
     const WriteResult result = write_result("new content");
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(result.no_temporary, c.no_temporary);
+    EXPECT_EQ(result.left_temporary, "") << "the temporary file is removed";
     EXPECT_EQ(read_file(dir_ / "out.txt"), earlier);
     EXPECT_EQ(left(), earlier ? std::vector<std::string>{"out.txt"} : std::vector<std::string>{});
   }
@@ -861,6 +957,287 @@ TEST_F(PlannedCalls, WhereTheRenameIsRefusedAFileOfItsOwnIsRewrittenInPlace) {
   EXPECT_EQ(write_out("new"), EPERM) << "a second name is not written through";
   EXPECT_EQ(read_file(dir_ / "target.txt"), "target");
   EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"}));
+}
+
+// A directory that keeps its names, by its inode flags.
+
+TEST_F(PlannedCalls, ADirectoryThatKeepsItsNamesGetsNoTemporaryFileAndItsFilesAreRewrittenInPlace) {
+  struct Case {
+    const char* what;
+    int flags;
+  };
+  const Case cases[] = {
+      {"append-only", FS_APPEND_FL},
+      {"immutable", FS_IMMUTABLE_FL},
+      {"append-only and immutable, with flags of other kinds", FS_APPEND_FL | FS_IMMUTABLE_FL | FS_NOATIME_FL},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_ / "out.txt");
+    fs::remove_all(dir_ / "target.txt");
+    write_file(dir_ / "out.txt", "a longer content");
+    ASSERT_EQ(::chmod(path("out.txt").c_str(), 0640), 0);
+    forget();
+    g_directory_flags = c.flags;
+    plan({});
+    EXPECT_EQ(write_out("new content"), 0) << c.what << ": an earlier file";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), 0640u) << c.what;
+    EXPECT_EQ(g_flags_asked, std::vector<std::string>{dir_.path().string()}) << c.what << ": the directory's flags";
+
+    fs::remove(dir_ / "out.txt");
+    const WriteResult nothing = write_result("new");
+    EXPECT_EQ(nothing.error, EPERM) << c.what << ": nothing at the name";
+    EXPECT_FALSE(nothing.no_temporary) << c.what << ": the rename is refused, not the temporary file";
+    EXPECT_EQ(left(), std::vector<std::string>{}) << c.what;
+
+    write_file(dir_ / "target.txt", "target");
+    fs::create_symlink("target.txt", dir_ / "out.txt");
+    EXPECT_EQ(write_out("new"), EPERM) << c.what << ": a link";
+    EXPECT_TRUE(fs::is_symlink(dir_ / "out.txt")) << c.what;
+    fs::remove(dir_ / "out.txt");
+    fs::create_hard_link(dir_ / "target.txt", dir_ / "out.txt");
+    EXPECT_EQ(write_out("new"), EPERM) << c.what << ": a second name";
+    EXPECT_EQ(read_file(dir_ / "target.txt"), "target") << c.what;
+    EXPECT_TRUE(g_created.empty()) << c.what << ": no temporary file is made";
+    EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"})) << c.what;
+  }
+}
+
+TEST_F(PlannedCalls, WhereTheDirectorysFlagsKeepNoNamesOrCannotBeReadATemporaryFileIsMade) {
+  struct Case {
+    const char* what;
+    std::optional<int> flags;  // none: they cannot be read
+    int error;                 // why they cannot be read
+  };
+  const Case cases[] = {
+      {"no flags", 0, 0},
+      {"flags of other kinds", FS_NOATIME_FL | FS_NODUMP_FL | FS_SYNC_FL | FS_NOCOW_FL, 0},
+      {"a file system that keeps no flags", std::nullopt, ENOTTY},
+      {"a directory this user may not read", std::nullopt, EACCES},
+  };
+  for (const Case& c : cases) {
+    for (const bool earlier : {true, false}) {
+      fs::remove(dir_ / "out.txt");
+      if (earlier) write_file(dir_ / "out.txt", "old");
+      forget();
+      g_directory_flags = c.flags;
+      plan(c.flags ? std::vector<Failure>{} : std::vector<Failure>{{Failure::directory_flags, c.error}});
+      EXPECT_EQ(write_out("new content"), 0) << c.what;
+      EXPECT_EQ(g_created.size(), 1u) << c.what << ": a temporary file is made";
+      EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "rename"), 1) << c.what;
+      EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
+      EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+    }
+  }
+}
+
+TEST_F(FileTest, InAnAppendOnlyOrImmutableDirectoryOfThisSystemNoTemporaryFileIsMade) {
+  if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
+  using test_support::DirectoryFlags;
+  for (const DirectoryFlags flags : {DirectoryFlags::append_only, DirectoryFlags::immutable}) {
+    const fs::path sub = dir_ / (flags == DirectoryFlags::append_only ? "append-only" : "immutable");
+    fs::create_directory(sub);
+    write_file(sub / "out.txt", "a longer content");
+    test_support::set_directory_flags(sub, flags);
+    EXPECT_EQ(write_whole_file((sub / "out.txt").string(), as_bytes("new content")).error, 0);
+    EXPECT_EQ(read_file(sub / "out.txt"), "new content");
+    const WriteResult nothing = write_whole_file((sub / "new.txt").string(), as_bytes("new"));
+    EXPECT_EQ(nothing.error, EPERM);
+    EXPECT_FALSE(nothing.no_temporary);
+    EXPECT_EQ(nothing.left_temporary, "");
+    EXPECT_EQ(names(entries_of(sub)), std::vector<std::string>{"out.txt"}) << "nothing is made there";
+  }
+}
+
+// A temporary file that cannot be removed.
+
+TEST_F(PlannedCalls, ATemporaryFileThatCannotBeRemovedIsNamedWithWhy) {
+  struct Case {
+    const char* what;
+    bool earlier;  // an earlier "out.txt" of "old"
+    std::vector<Failure> failures;
+    int error;       // what the writer gives
+    int left_error;  // why the temporary file could not be removed; 0: none is left
+    std::string bytes;  // what "out.txt" holds then; empty: nothing stands there
+  };
+  const Case cases[] = {
+      {"a rename refused, the earlier file rewritten in place", true,
+       {{Failure::rename, EPERM}, {Failure::unlink, EPERM}}, 0, EPERM, "new content"},
+      {"a rename refused where nothing stood", false, {{Failure::rename, EPERM}, {Failure::unlink, EPERM}}, EPERM,
+       EPERM, ""},
+      {"a rename that fails", true, {{Failure::rename, EXDEV}, {Failure::unlink, EROFS}}, EXDEV, EROFS, "old"},
+      {"a write that fails", true, {{Failure::write, ENOSPC}, {Failure::unlink, EACCES}}, ENOSPC, EACCES, "old"},
+      {"a close that fails", false, {{Failure::close, EIO}, {Failure::unlink, EIO}}, EIO, EIO, ""},
+      {"a temporary file another process removed first", true,
+       {{Failure::rename, EXDEV}, {Failure::unlink, ENOENT}}, EXDEV, 0, "old"},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    if (c.earlier) write_file(dir_ / "out.txt", "old");
+    forget();
+    plan(c.failures);
+    const WriteResult result = write_result("new content");
+    EXPECT_EQ(result.error, c.error) << c.what;
+    ASSERT_EQ(g_created.size(), 1u) << c.what;
+    const std::string temporary = g_created[0].path;
+    EXPECT_EQ(result.left_temporary, c.left_error != 0 ? temporary : "") << c.what;
+    EXPECT_EQ(result.left_temporary_error, c.left_error) << c.what;
+    std::vector<std::string> want;
+    if (!c.bytes.empty()) want.push_back("out.txt");
+    if (c.left_error != 0) want.push_back(fs::path(temporary).filename().string());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(left(), want) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.bytes.empty() ? std::nullopt : std::optional(c.bytes)) << c.what;
+  }
+}
+
+// A rewrite in place: its size limit, its room, its writing over and its
+// cut.
+
+TEST_F(PlannedCalls, ARewriteInPlaceReservesItsRoomWritesOverTheFileAndCutsItAfterTheLastByte) {
+  struct Case {
+    const char* what;
+    std::string earlier;
+    std::string content;
+    std::vector<std::optional<std::string>> seen;  // what the file holds at each write
+  };
+  // Four bytes a write.
+  const Case cases[] = {
+      {"an earlier file longer than the new one", "a longer content", "new content",
+       {"a longer content", "new nger content", "new cont content"}},
+      {"an earlier file shorter than the new one", "old", "new content", {"old", "new ", "new cont"}},
+  };
+  for (const Case& c : cases) {
+    write_file(dir_ / "out.txt", c.earlier);
+    forget();
+    plan({{Failure::create, EACCES, 0, 100000}});
+    g_watched = path("out.txt");
+    ASSERT_EQ(write_out(c.content), 0) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.content) << c.what;
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "reserve", "write", "write", "write", "truncate", "close"}))
+        << c.what;
+    EXPECT_EQ(g_reserved, (std::vector<Reservation>{{FALLOC_FL_KEEP_SIZE, 0, 11}})) << c.what << ": the new size";
+    EXPECT_EQ(g_cuts, std::vector<off_t>{11}) << c.what;
+    EXPECT_EQ(g_watched_bytes, c.seen) << c.what << ": never emptied";
+  }
+  // Nothing to write: no room is asked for, and the file is cut to nothing.
+  write_file(dir_ / "out.txt", "old");
+  forget();
+  plan({{Failure::create, EACCES, 0, 100000}});
+  ASSERT_EQ(write_out(""), 0);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "");
+  EXPECT_TRUE(g_reserved.empty());
+  EXPECT_EQ(g_cuts, std::vector<off_t>{0});
+}
+
+TEST_F(PlannedCalls, ARewriteInPlaceWhoseRoomCannotBeHadLeavesTheFileAsItWas) {
+  struct Case {
+    const char* what;
+    Failure failure;
+    int error;  // what the writer gives; 0: the file is rewritten all the same
+  };
+  const Case cases[] = {
+      {"a full disk", {Failure::reserve, ENOSPC}, ENOSPC},
+      {"a quota that is used up", {Failure::reserve, EDQUOT}, EDQUOT},
+      {"a failure of the disk", {Failure::reserve, EIO}, EIO},
+      {"a reservation interrupted, then tried again", {Failure::reserve, EINTR}, 0},
+      {"a file system that reserves no room", {Failure::reserve, EOPNOTSUPP}, 0},
+      {"a system that has no reservation", {Failure::reserve, ENOSYS}, 0},
+  };
+  for (const Case& c : cases) {
+    for (const mode_t mode : {mode_t{0600}, mode_t{0644}}) {
+      write_file(dir_ / "out.txt", "a longer content");
+      ASSERT_EQ(::chmod(path("out.txt").c_str(), mode), 0);
+      forget();
+      plan({{Failure::create, EACCES, 0, 100000}, c.failure});
+      EXPECT_EQ(write_out("new content"), c.error) << c.what;
+      EXPECT_EQ(read_file(dir_ / "out.txt"), c.error == 0 ? "new content" : "a longer content") << c.what;
+      EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "write"), c.error == 0 ? 3 : 0) << c.what;
+      EXPECT_EQ(mode_of(path("out.txt")), mode) << c.what;
+      if (c.error != 0) {
+        EXPECT_TRUE(g_cuts.empty()) << c.what << ": a file that took no room is not cut";
+      }
+    }
+  }
+}
+
+TEST_F(PlannedCalls, AReservationThatFailsPartWayGivesBackTheRoomItTook) {
+  write_file(dir_ / "probe", "");
+  {
+    const int fd = ::open(path("probe").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const bool reserves = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+    ::close(fd);
+    fs::remove(dir_ / "probe");
+    if (!reserves) GTEST_SKIP() << "the file system of the temporary directory reserves no room";
+  }
+  write_file(dir_ / "out.txt", "a longer content");
+  const blkcnt_t blocks = lstat_of(path("out.txt")).st_blocks;
+  plan({{Failure::create, EACCES, 0, 100000}, {Failure::reserve_some, ENOSPC}});
+  EXPECT_EQ(write_out(std::string(1 << 20, 'n')), ENOSPC);
+  EXPECT_EQ(g_cuts, std::vector<off_t>{16}) << "cut to its own size";
+  EXPECT_EQ(lstat_of(path("out.txt")).st_blocks, blocks) << "the half MiB taken beyond its end is given back";
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "a longer content");
+}
+
+TEST_F(PlannedCalls, OnAFullFileSystemARewriteInPlaceHasTheRoomTheFileHadAndNoMore) {
+  using test_support::SmallFileSystem;
+  for (const SmallFileSystem::Kind kind : {SmallFileSystem::Kind::ext4, SmallFileSystem::Kind::tmpfs}) {
+    const char* what = kind == SmallFileSystem::Kind::ext4 ? "ext4" : "tmpfs";
+    const SmallFileSystem disk(kind, 2048);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    const std::string out = (disk.path() / "out.txt").string();
+    struct statvfs file_system {};
+    ASSERT_EQ(::statvfs(disk.path().c_str(), &file_system), 0);
+    const std::size_t block = file_system.f_bsize;  // 1 KiB on ext4, a page on tmpfs
+    write_file(out, std::string(block, 'o'));
+    test_support::fill_file_system(disk.path());
+    forget();
+    plan({{Failure::create, EACCES, 0, 100000}});
+    EXPECT_EQ(write_whole_file(out, as_bytes(std::string(block + 1, 'n')), kPlanned).error, ENOSPC) << what;
+    EXPECT_EQ(read_file(out), std::string(block, 'o')) << what << ": a block more than the file had";
+    EXPECT_EQ(write_whole_file(out, as_bytes(std::string(block, 'n')), kPlanned).error, 0) << what;
+    EXPECT_EQ(read_file(out), std::string(block, 'n')) << what << ": the blocks the file had";
+  }
+}
+
+TEST_F(PlannedCalls, ARewriteInPlaceThatFailsAfterTheReservationIsSaidAndLeftUncut) {
+  // What is left: the bytes written over, then the earlier file's own.
+  write_file(dir_ / "out.txt", "a longer content");
+  plan({{Failure::create, EACCES, 0, 100000}, {Failure::write, EIO, 1}});
+  EXPECT_EQ(write_out("new content"), EIO);
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new nger content");
+  EXPECT_TRUE(g_cuts.empty());
+
+  write_file(dir_ / "out.txt", "a longer content");
+  forget();
+  plan({{Failure::create, EACCES, 0, 100000}, {Failure::truncate, EIO}});
+  EXPECT_EQ(write_out("new content"), EIO) << "a cut that fails";
+  EXPECT_EQ(read_file(dir_ / "out.txt"), "new contentntent");
+  EXPECT_EQ(left(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(PlannedCalls, ARewriteInPlaceOverTheFileSizeLimitLeavesTheFileAsItWas) {
+  // The limit is set in a child, which ignores SIGXFSZ as the program does;
+  // it ends with the writer's error.
+  const std::string earlier(2000, 'o');
+  for (const auto& [size, error] : {std::pair<std::size_t, int>{1025, EFBIG}, {1024, 0}, {10, 0}}) {
+    write_file(dir_ / "out.txt", earlier);
+    plan({{Failure::create, EACCES, 0, 100000}});
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{1024, 1024};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(100);
+      ::_exit(write_out(std::string(size, 'n')));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << size << " bytes";
+    EXPECT_EQ(WEXITSTATUS(status), error) << size << " bytes";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), error != 0 ? earlier : std::string(size, 'n')) << size << " bytes";
+  }
 }
 
 // The access ACL of an earlier file.
@@ -1354,7 +1731,10 @@ class EndingSignalTest : public PlannedCalls, public ::testing::WithParamInterfa
 
 TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsTheProcessByTheSignal) {
   const EndingSignalCase& c = GetParam();
-  write_file(dir_ / "out.txt", "old");
+  // Longer than the new content, so that a rewrite in place ended before
+  // its cut would leave the earlier file's end.
+  const std::string earlier = "an earlier content";
+  write_file(dir_ / "out.txt", earlier);
   plan(c.in_place ? std::vector<Failure>{{Failure::create, EACCES, 0, 100000}} : std::vector<Failure>{});
   g_raise = Raise{c.call, c.signal};
   // The process that writes is a child, so that the signal ends it, not the
@@ -1378,7 +1758,7 @@ TEST_P(EndingSignalTest, RemovesTheTemporaryFileAndEndsTheProcessByTheSignal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the process ended by itself, status " << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     // A rewrite in place holds the signal until the file is whole again.
-    EXPECT_EQ(read_file(dir_ / "out.txt"), c.in_place ? "new content" : "old") << "the file is whole";
+    EXPECT_EQ(read_file(dir_ / "out.txt"), c.in_place ? "new content" : earlier) << "the file is whole";
   }
   EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << "no temporary file is left";
 }
@@ -1414,6 +1794,8 @@ const EndingSignalCase kEndingSignals[] = {
     {"SIGQUIT, ignored from the start", Failure::write, SIGQUIT, true},
     {"SIGINT after the first write of a rewrite in place", Failure::write, SIGINT, false, true},
     {"SIGQUIT after the first write of a rewrite in place", Failure::write, SIGQUIT, false, true},
+    {"SIGTERM after the reservation of a rewrite in place", Failure::reserve, SIGTERM, false, true},
+    {"SIGHUP after the cut of a rewrite in place", Failure::truncate, SIGHUP, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 
@@ -1450,9 +1832,11 @@ ssize_t listing_write(int fd, const void* data, std::size_t size) {
   return planned_write(fd, data, size);
 }
 
-constexpr FileCalls kListing{planned_open,          listing_write,         planned_close,
-                             planned_rename,        planned_chown,         planned_get_attribute,
-                             planned_set_attribute, planned_remove_attribute, planned_random};
+constexpr FileCalls kListing = [] {
+  FileCalls calls = kPlanned;
+  calls.write = listing_write;
+  return calls;
+}();
 
 TEST_F(PlannedCalls, ARefusedRenameRemovesTheTemporaryFileBeforeTheRewriteInPlace) {
   write_file(dir_ / "out.txt", "a longer content");
@@ -1506,9 +1890,11 @@ int rename_then_put_back(const char* from, const char* to) {
   return rc;
 }
 
-constexpr FileCalls kPutBack{planned_open,          planned_write,         planned_close,
-                             rename_then_put_back,  planned_chown,         planned_get_attribute,
-                             planned_set_attribute, planned_remove_attribute, planned_random};
+constexpr FileCalls kPutBack = [] {
+  FileCalls calls = kPlanned;
+  calls.rename = rename_then_put_back;
+  return calls;
+}();
 
 TEST_F(PlannedCalls, ASignalAfterTheRenameRemovesNothingAtTheTemporaryName) {
   write_file(dir_ / "out.txt", "old");

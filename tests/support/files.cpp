@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,23 +23,57 @@ namespace annotate::test_support {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "annotate-test-XXXXXX").string();
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& parent) {
+  std::string pattern = (parent / "annotate-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
   }
   path_ = pattern;
 }
 
+namespace {
+
+// The inode flags of the directory at `path`, with `change` applied, where
+// they can be read and set; gives 0 or the error number.
+template <class Change>
+int change_directory_flags(const fs::path& path, Change change) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // The system reads and writes an int, where the sanitizers take the room
+  // of a long: room for both.
+  std::array<unsigned char, sizeof(long)> room{};
+  int error = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, room.data()) != 0) {
+    error = errno;
+  } else {
+    int flags = 0;
+    std::memcpy(&flags, room.data(), sizeof flags);
+    const int changed = change(flags);
+    std::memcpy(room.data(), &changed, sizeof changed);
+    if (changed != flags && ::ioctl(fd, FS_IOC_SETFLAGS, room.data()) != 0) error = errno;
+  }
+  ::close(fd);
+  return error;
+}
+
+constexpr int kKeepingNames = FS_APPEND_FL | FS_IMMUTABLE_FL;
+
+}  // namespace
+
 TempDir::~TempDir() {
-  // A test may leave directories it made read-only or unreadable: open them
-  // up again first so that everything below can be removed.
+  // A test may leave directories it made read-only, unreadable, append-only
+  // or immutable: open them up again first so that everything below can be
+  // removed.
   std::error_code ec;
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+  change_directory_flags(path_, [](int flags) { return flags & ~kKeepingNames; });
   for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (it->is_directory(ec) && !it->is_symlink(ec)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      change_directory_flags(it->path(), [](int flags) { return flags & ~kKeepingNames; });
     }
   }
   fs::remove_all(path_, ec);
@@ -153,6 +190,26 @@ bool may_read(const fs::path& dir, const std::string& name, unsigned uid, const 
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error("cannot become user " + std::to_string(uid));
   return WEXITSTATUS(status) == 0;
+}
+
+void set_directory_flags(const fs::path& path, DirectoryFlags flags) {
+  const int wanted = flags == DirectoryFlags::append_only ? FS_APPEND_FL
+                     : flags == DirectoryFlags::immutable ? FS_IMMUTABLE_FL
+                                                          : 0;
+  if (const int error = change_directory_flags(path, [&](int had) { return (had & ~kKeepingNames) | wanted; })) {
+    throw std::system_error(error, std::generic_category(), "setting the inode flags of " + path.string());
+  }
+}
+
+bool directory_flags_work() {
+  const TempDir dir;
+  const fs::path probe = dir / "probe";
+  fs::create_directory(probe);
+  if (change_directory_flags(probe, [](int flags) { return flags | FS_APPEND_FL; }) != 0) return false;
+  // An append-only directory keeps its names.
+  const bool kept = ::rmdir(probe.c_str()) != 0;
+  change_directory_flags(probe, [](int flags) { return flags & ~FS_APPEND_FL; });
+  return kept;
 }
 
 void Descriptor::reset() {

@@ -12,12 +12,13 @@
 
 namespace annotate::test_support {
 
-// A fresh, empty directory under the system's temporary directory. It is
-// removed with everything in it when the object goes, read-only parts
-// included.
+// A fresh, empty directory under the system's temporary directory, or
+// under `parent`. It is removed with everything in it when the object goes,
+// read-only, append-only and immutable parts included.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -87,6 +88,21 @@ bool acls_work();
 // needs the superuser for another user.
 bool may_read(const std::filesystem::path& dir, const std::string& name, unsigned uid,
               const std::vector<unsigned>& groups);
+
+// The inode flags of a directory that keep its names (`chattr +a`, `+i`).
+enum class DirectoryFlags {
+  none,
+  append_only,  // names may be made, not taken away
+  immutable,    // names may be neither made nor taken away
+};
+
+// Gives the directory at `path` the flags `flags`, the other of the two
+// taken away; throws when it cannot (it needs the superuser).
+void set_directory_flags(const std::filesystem::path& path, DirectoryFlags flags);
+
+// Whether this process may set them on a directory in the system's
+// temporary directory.
+bool directory_flags_work();
 
 // A descriptor closed when it goes.
 class Descriptor {

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "tests/support/files.h"
+#include "tests/support/small_file_system.h"
 
 extern char** environ;
 
@@ -698,13 +699,17 @@ std::vector<Child> run_copies(const Launch& launch, const RunOptions& options) {
 
 ProgramRun run_program(const std::optional<std::string>& input, const std::vector<Prepared>& prepared,
                        const RunOptions& options) {
-  TempDir root;
+  // Flags that keep the directory's names are taken away with it by
+  // TempDir.
+  const TempDir root = options.parent ? TempDir(*options.parent) : TempDir();
   const fs::path drive = root / "drive";
   fs::create_directory(drive);
   if (input) write_file(drive / fs::path(kInputFile), *input);
   prepare(drive, prepared);
   if (options.uid) give_to(drive, *options.uid, prepared);
   set_owners_and_acls(drive, prepared);
+  if (options.fill_file_system) fill_file_system(root.path());
+  if (options.directory_flags != DirectoryFlags::none) set_directory_flags(drive, options.directory_flags);
 
   ProgramRun run;
   run.readable_before = readable(drive, options.readers);

@@ -71,7 +71,7 @@ enum class Output {
 // Where a traced run is held.
 enum class HoldAt {
   first_temporary_write,  // its first write to a temporary file
-  truncation,             // its first emptying of a file (a rewrite in place)
+  truncation,             // its first cut of a file's end (a rewrite in place, after its last byte)
   // the return of its first call that puts in a handler of the signal it is
   // then sent, before the handlers of the ending signals are all in place
   handler_installation,
@@ -118,6 +118,17 @@ struct RunOptions {
   // Runs the program as the first process (PID 1) of a PID namespace of its
   // own, as in a container.
   bool own_pid_namespace = false;
+  // The directory the run's directory is made in (with a file beside it
+  // that fills its file system, below); none: the system's temporary
+  // directory.
+  std::optional<std::filesystem::path> parent;
+  // Fills the file system of the run's directory, once everything is
+  // prepared, with files beside that directory: not a block is free when
+  // the program starts (fill_file_system).
+  bool fill_file_system = false;
+  // The inode flags of the run's directory, set once everything is
+  // prepared and taken away before it is removed.
+  DirectoryFlags directory_flags = DirectoryFlags::none;
 };
 
 // The user id of the user "nobody", when this process may run programs as
