@@ -50,11 +50,24 @@ constexpr std::array<GluingByte, 3> kGluingBytes = {{{'\t', "a tab"}, {'\r', "a 
 // The gap between tokens that the library's patterns are laid out with.
 constexpr std::string_view kPatternGap = "   ";
 
-bool is_blank_or_line_end(Byte b) { return kBlanksAndLineEnds.find(static_cast<char>(b)) != std::string_view::npos; }
-
-bool glues(Byte b) {
-  return std::any_of(kGluingBytes.begin(), kGluingBytes.end(), [&](const GluingByte& g) { return g.byte == b; });
+// The bytes of `bytes` as a table over every byte value, looked at once a
+// byte of the text.
+constexpr std::array<bool, 256> byte_set(std::string_view bytes) {
+  std::array<bool, 256> set{};
+  for (const char c : bytes) set[static_cast<Byte>(c)] = true;
+  return set;
 }
+
+constexpr std::array<bool, 256> kSeparating = byte_set(kBlanksAndLineEnds);
+constexpr std::array<bool, 256> kGluing = [] {
+  std::array<bool, 256> set{};
+  for (const GluingByte& g : kGluingBytes) set[g.byte] = true;
+  return set;
+}();
+
+bool is_blank_or_line_end(Byte b) { return kSeparating[b]; }
+
+bool glues(Byte b) { return kGluing[b]; }
 
 // The words standard error names the byte `b` of kGluingBytes by.
 std::string_view gluing_name(Byte b) {
@@ -79,23 +92,24 @@ std::optional<std::size_t> first_glued(TextView str1) {
   return static_cast<std::size_t>(glued - str1.begin());
 }
 
-// The number of tokens of `str1`: the runs of bytes between blanks and line
-// ends that hold a "/".
-std::size_t count_tokens(TextView str1) {
+// Whether `str1` holds more than one token: more than one run of bytes
+// between blanks and line ends that holds a "/".
+bool holds_tokens_to_separate(TextView str1) {
   std::size_t count = 0;
   auto from = str1.begin();
-  while (from != str1.end()) {
+  while (from != str1.end() && count < 2) {
     const auto run_end = std::find_if(from, str1.end(), is_blank_or_line_end);
     if (std::find(from, run_end, Byte{'/'}) != run_end) ++count;
     from = run_end == str1.end() ? run_end : run_end + 1;
   }
-  return count;
+  return count > 1;
 }
 
 // Whether `str1` has tokens to separate but nowhere the patterns' gap.
 bool lacks_pattern_gap(TextView str1) {
   const TextView gap = as_bytes(kPatternGap);
-  return count_tokens(str1) > 1 && std::search(str1.begin(), str1.end(), gap.begin(), gap.end()) == str1.end();
+  return std::search(str1.begin(), str1.end(), gap.begin(), gap.end()) == str1.end() &&
+         holds_tokens_to_separate(str1);
 }
 
 }  // namespace
