@@ -947,7 +947,11 @@ INSTANTIATE_TEST_SUITE_P(Signals, EnvironmentTest, ::testing::ValuesIn(signal_ca
 // that stood there is rewritten in place all the same.
 TEST(LeftTemporaryFiles, AreNamedOnStandardErrorWithWhy) {
   const std::optional<unsigned> uid = test_support::other_user();
-  if (!uid) GTEST_SKIP() << "needs the superuser to run the program as the user \"nobody\"";
+  if (!uid) {
+    GTEST_SKIP() << "needs a user other than the superuser: this process cannot run the program as the user "
+                    "\"nobody\" (it is not the superuser, there is no such user, or that user cannot reach the "
+                    "built program)";
+  }
   if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
   for (const bool earlier : {true, false}) {
     std::vector<Prepared> prepared{test_support::directory(".", fs::perms::owner_write | fs::perms::owner_exec)};
