@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ namespace {
 using test_support::gbk;
 using test_support::ProgramRun;
 using test_support::run_program;
+
+// The info string of a block of shell commands.
+constexpr std::string_view kCommands = "sh";
 
 // The info string of a block of examples: pairs of lines, an input and then
 // what 标注d.txt receives, each pair apart from the next by an empty line.
@@ -174,6 +178,32 @@ TEST(Readme, TheExampleWritesTheThreeFilesShown) {
   // The trace ends with the token count fields and no line end.
   EXPECT_FALSE(parameters.empty());
   EXPECT_TRUE(run.out.ends_with(parameters)) << run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 40));
+}
+
+// The command that turns a tagger's file into the input: a file of a
+// sentence a line, with a byte order mark, Windows line ends, tabs, one and
+// two blanks between tokens and an empty line, becomes the example's input.
+TEST(Readme, TheCommandForYourOwnTextMakesTheInputOfATaggersFile) {
+  const std::vector<Block> blocks = fenced_blocks(readme());
+  std::vector<std::string> commands;
+  for (const Block& block : blocks) {
+    if (block.info != kCommands) continue;
+    for (const std::string& line : block.lines) {
+      if (line.find("mytext.txt") != std::string::npos) commands.push_back(line);
+    }
+  }
+  ASSERT_EQ(commands.size(), 1u) << "the README should show one command that reads mytext.txt";
+  const test_support::TempDir dir;
+  test_support::write_file(dir.path() / "mytext.txt",
+                           "\xEF\xBB\xBF我/rr 吃/v 了/ule 一个/mq 苹果/n 。/wj\r\n"
+                           "你/rr\t去/v  买/v 一个/mq 苹果/n ！/wt \r\n"
+                           "\r\n"
+                           "我/rr 吃/v 了/ule 一/m 个/q 苹果/n ？/ww\r\n");
+  const std::string run = "cd '" + dir.path().string() + "' && " + commands[0];
+  ASSERT_EQ(std::system(run.c_str()), 0) << commands[0];
+  const std::optional<std::string> input = test_support::read_file(ANNOTATE_EXAMPLES "/分词文件d.txt");
+  ASSERT_TRUE(input.has_value());
+  EXPECT_EQ(test_support::read_file(dir.path() / "分词文件d.txt"), input);
 }
 
 }  // namespace
