@@ -26,6 +26,14 @@ namespace {
 
 int system_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+int system_directory_attributes(const char* path, std::uint64_t* attributes, std::uint64_t* reported) {
+  struct statx status {};
+  if (::statx(AT_FDCWD, path, 0, STATX_TYPE, &status) != 0) return -1;
+  *attributes = status.stx_attributes;
+  *reported = status.stx_attributes_mask;
+  return 0;
+}
+
 int system_directory_flags(const char* path, int* flags) {
   const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -42,8 +50,8 @@ int system_directory_flags(const char* path, int* flags) {
 
 constexpr FileCalls kSystemCalls{system_open,   ::write,       ::close,         ::rename,
                                  ::fchown,      ::lgetxattr,   ::fsetxattr,     ::fremovexattr,
-                                 ::getrandom,   ::unlink,      system_directory_flags,
-                                 ::fallocate,   ::ftruncate};
+                                 ::getrandom,   ::unlink,      system_directory_attributes,
+                                 system_directory_flags,       ::fallocate,     ::ftruncate};
 
 }  // namespace
 
@@ -250,15 +258,40 @@ bool sticky_directory_refuses(const std::string& path, const AtName& at) {
          directory.st_uid != user;
 }
 
+// The attributes of a directory that keep its names.
+constexpr std::uint64_t kKeepingAttributes = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+
+// Whether the attributes of `directory` say that it keeps its names: yes
+// where one of the two that its file system reports is set, no where it
+// reports both and neither is set; none where they cannot tell (one of them
+// not reported and the other not set, or no attributes to be read).
+std::optional<bool> attributes_keep_names(const std::string& directory, const FileCalls& calls) {
+  std::uint64_t attributes = 0;
+  std::uint64_t reported = 0;
+  if (calls.directory_attributes(directory.c_str(), &attributes, &reported) != 0) return std::nullopt;
+  if ((attributes & reported & kKeepingAttributes) != 0) return true;
+  if ((reported & kKeepingAttributes) == kKeepingAttributes) return false;
+  return std::nullopt;
+}
+
+// Whether the inode flags of `directory` say that it keeps its names; not
+// where they cannot be read (a file system that has none, a directory this
+// user may not read).
+bool flags_keep_names(const std::string& directory, const FileCalls& calls) {
+  int flags = 0;
+  return calls.directory_flags(directory.c_str(), &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
 // Whether the directory of `path` keeps every name it holds, for every
 // user, the superuser too: an append-only directory, where no name may be
 // taken away by a rename or a removal, or an immutable one, where no name
-// may be made either. Not where its flags cannot be read (a file system that
-// has none, a directory this user may not read).
+// may be made either. Its attributes tell it, which a user who may reach
+// the directory may read though not allowed to list it (a drop box);
+// where they cannot, its inode flags.
 bool directory_keeps_its_names(const std::string& path, const FileCalls& calls) {
-  int flags = 0;
-  return calls.directory_flags(directory_of(path).c_str(), &flags) == 0 &&
-         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+  const std::string directory = directory_of(path);
+  const std::optional<bool> said = attributes_keep_names(directory, calls);
+  return said ? *said : flags_keep_names(directory, calls);
 }
 
 // Whether a rename over what stands at `path` (or, where nothing does, to

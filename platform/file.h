@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,10 @@ std::string drive_path(std::string_view name);
 // The calls to the system through which files are opened, written, closed,
 // renamed, given their owner and group and their access ACL (an extended
 // attribute), and through which temporary names take their random part; a
-// temporary file is removed, a directory's inode flags are read, and room
-// is reserved for a file and its end cut. The program uses the system's
-// own; a test may put in calls that fail, to see every failure handled.
+// temporary file is removed, a directory's attributes and inode flags are
+// read, and room is reserved for a file and its end cut. The program uses
+// the system's own; a test may put in calls that fail, to see every failure
+// handled.
 struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, std::size_t size);
@@ -47,8 +49,14 @@ struct FileCalls {
   ssize_t (*random)(void* buffer, std::size_t size, unsigned flags);
   // unlink.
   int (*unlink)(const char* path);
+  // The attributes of the directory at `path` (statx: STATX_ATTR_APPEND,
+  // STATX_ATTR_IMMUTABLE, ...) into `attributes`, and those its file system
+  // reports into `reported` (stx_attributes_mask); 0, or -1 and errno. It
+  // needs no permission to read the directory, only to reach it.
+  int (*directory_attributes)(const char* path, std::uint64_t* attributes, std::uint64_t* reported);
   // The inode flags (FS_IOC_GETFLAGS: FS_APPEND_FL, FS_IMMUTABLE_FL, ...)
-  // of the directory at `path`, into `flags`; 0, or -1 and errno.
+  // of the directory at `path`, into `flags`; 0, or -1 and errno. It opens
+  // the directory for reading.
   int (*directory_flags)(const char* path, int* flags);
   // fallocate and ftruncate.
   int (*reserve)(int fd, int mode, off_t offset, off_t length);
