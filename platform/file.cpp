@@ -7,6 +7,7 @@
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -327,10 +328,70 @@ const sigset_t& ending_signals() {
   return set;
 }
 
-// The name of the temporary file this process is writing, while it stands
-// under that name; what the handler of the ending signals removes.
-std::atomic<const char*> g_in_flight{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free, "read by a signal handler");
+// The temporary file this process is writing, while it stands under its
+// name: what the handler of the ending signals removes, and the call it
+// removes it with.
+struct InFlight {
+  const char* name;
+  int (*unlink)(const char* path);
+};
+std::atomic<const InFlight*> g_in_flight{nullptr};
+static_assert(std::atomic<const InFlight*>::is_always_lock_free, "read by a signal handler");
+
+// What starts every line said on standard error.
+constexpr std::string_view kProblemPrefix = "annotate: ";
+// What is said of a temporary file that could not be removed, around its
+// name and why.
+constexpr std::string_view kLeftBeforeName = "the temporary file ";
+constexpr std::string_view kLeftAfterName = " could not be removed (";
+constexpr std::string_view kLeftEnd = ")";
+
+// The error numbers a removal may give (but ENOENT: a file that is gone is
+// not left), and the system's words for each, taken when the handlers of
+// the ending signals are put in: the handler may not ask for them. The
+// words are the C library's own, untranslated, as strerror gives them in
+// the program's locale (it never sets one); they stay where they are for
+// the life of the process.
+constexpr std::array kRemovalErrors{EPERM, EACCES, EROFS,  EBUSY,        EIO,    EISDIR,
+                                    ENOTDIR, ELOOP, ENOMEM, ENAMETOOLONG, ESTALE, EINTR};
+std::array<const char*, kRemovalErrors.size()> g_removal_reasons{};
+
+// "error N" for the error number `error`, written at the end of `room`.
+// Only calls that are safe in a signal handler.
+std::string_view error_number_words(int error, std::array<char, 24>& room) {
+  constexpr std::string_view kError = "error ";
+  std::size_t at = room.size();
+  auto number = static_cast<unsigned>(error);
+  do {
+    room[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  at -= kError.size();
+  kError.copy(room.data() + at, kError.size());
+  return std::string_view(room.data() + at, room.size() - at);
+}
+
+// The system's words for `error` where they were taken, else "error N"
+// (written in `room`). Only calls that are safe in a signal handler.
+std::string_view removal_reason(int error, std::array<char, 24>& room) {
+  for (std::size_t i = 0; i < kRemovalErrors.size(); ++i) {
+    if (kRemovalErrors[i] == error && g_removal_reasons[i] != nullptr) return g_removal_reasons[i];
+  }
+  return error_number_words(error, room);
+}
+
+// Says on standard error, in one write, that the temporary file `name`
+// could not be removed and why, in the words of the run's own line for
+// such a file. Only calls that are safe in a signal handler.
+void say_left_from_handler(const char* name, int error) {
+  std::array<char, 24> room{};
+  const std::string_view why = removal_reason(error, room);
+  const auto part = [](std::string_view text) { return iovec{const_cast<char*>(text.data()), text.size()}; };
+  const std::array parts{part(kProblemPrefix), part(kLeftBeforeName), part(name), part(kLeftAfterName), part(why),
+                         part(kLeftEnd),       part("\n")};
+  // Nothing more can be done where standard error takes nothing.
+  [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, parts.data(), static_cast<int>(parts.size()));
+}
 
 // Keeps the ending signals waiting while it lives, so that a temporary file
 // and what the handler knows of it change together: a signal comes before
@@ -349,11 +410,14 @@ class EndingSignalsHeld {
   bool held_;
 };
 
-// The handler of the ending signals: removes the temporary file in flight
-// and ends the process by the signal, as its default action would have (a
-// core included). Only calls that are safe in a signal handler.
+// The handler of the ending signals: removes the temporary file in flight,
+// says so where it cannot, and ends the process by the signal, as its
+// default action would have (a core included). Only calls that are safe in
+// a signal handler.
 void end_by_signal(int signal) {
-  if (const char* name = g_in_flight.load()) ::unlink(name);
+  if (const InFlight* file = g_in_flight.load()) {
+    if (file->unlink(file->name) != 0 && errno != ENOENT) say_left_from_handler(file->name, errno);
+  }
   ::signal(signal, SIG_DFL);
   sigset_t only;
   ::sigemptyset(&only);
@@ -431,6 +495,7 @@ class TemporaryFile {
   File file_;
   std::string name_;
   bool stands_ = false;
+  InFlight in_flight_{};
 };
 
 int TemporaryFile::create_beside(const std::string& path, mode_t mode) {
@@ -441,7 +506,8 @@ int TemporaryFile::create_beside(const std::string& path, mode_t mode) {
       if (file_.create_new(name, mode)) {
         name_ = std::move(name);
         stands_ = true;
-        g_in_flight.store(name_.c_str());
+        in_flight_ = InFlight{name_.c_str(), calls_.unlink};
+        g_in_flight.store(&in_flight_);
         return 0;
       }
     }
@@ -679,6 +745,7 @@ void remove_temporary_file_on_ending_signals() {
   // are held meanwhile, so that none comes to the handler in between: one
   // that was ignored is dropped when SIG_IGN is given back.
   const EndingSignalsHeld held;
+  for (std::size_t i = 0; i < kRemovalErrors.size(); ++i) g_removal_reasons[i] = ::strerrordesc_np(kRemovalErrors[i]);
   for_each_ending_signal([&](int signal) {
     struct sigaction before {};
     if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
@@ -689,8 +756,13 @@ void remove_temporary_file_on_ending_signals() {
 
 std::string reason(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }
 
+std::string left_temporary_message(const std::string& name, int error) {
+  return std::string(kLeftBeforeName) + name + std::string(kLeftAfterName) + reason(error) + std::string(kLeftEnd);
+}
+
 void report_problem(std::string_view message) {
-  std::fprintf(stderr, "annotate: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(kProblemPrefix.size()), kProblemPrefix.data(),
+               static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace annotate::platform

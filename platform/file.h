@@ -47,7 +47,8 @@ struct FileCalls {
   int (*remove_attribute)(int fd, const char* name);
   // getrandom.
   ssize_t (*random)(void* buffer, std::size_t size, unsigned flags);
-  // unlink.
+  // unlink; the handler of the ending signals removes a temporary file
+  // through it too, so it must be safe to call in a signal handler.
   int (*unlink)(const char* path);
   // The attributes of the directory at `path` (statx: STATX_ATTR_APPEND,
   // STATX_ATTR_IMMUTABLE, ...) into `attributes`, and those its file system
@@ -187,14 +188,21 @@ WriteResult write_whole_file(const std::string& path, TextView content,
 // SIGKILL, which no process can catch, and SIGPIPE and SIGXFSZ, which the
 // program ignores) removes the temporary file being written (if any) and
 // then ends the process by that same signal, as it would have ended it,
-// with a core where its default action dumps one. A signal that is ignored
-// stays ignored.
+// with a core where its default action dumps one. A temporary file it
+// cannot remove is named on standard error with why, as
+// left_temporary_message says it (an error number it has no words for:
+// "error N"). A signal that is ignored stays ignored.
 void remove_temporary_file_on_ending_signals();
 
 // The system's words for an error number ("No such file or directory",
 // "Permission denied", "Is a directory", "No space left on device", ...),
 // and "not a regular file" for kNotRegularFile.
 std::string reason(int error);
+
+// What is said of the temporary file `name` that could not be removed, for
+// the reason `error`: "the temporary file NAME could not be removed
+// (REASON)".
+std::string left_temporary_message(const std::string& name, int error);
 
 // Says on standard error, in plain words, what went wrong that the user must
 // know; the console trace on standard output is not touched.

@@ -998,6 +998,32 @@ TEST(LeftTemporaryFiles, AreNamedOnStandardErrorWithWhy) {
   }
 }
 
+// The same where a signal ends the run there: the handler of the signal
+// cannot remove the temporary file either, and names it with why; the
+// earlier files stay as they were.
+TEST(LeftTemporaryFiles, OfARunEndedByASignalAreNamedOnStandardErrorWithWhy) {
+  if (!test_support::tracing_works()) GTEST_SKIP() << "this process may not trace the programs it starts";
+  if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
+  RunOptions options;
+  options.directory_flags_while_held = DirectoryFlags::append_only;
+  options.signal_while_writing = SIGTERM;
+  const ProgramRun run = run_program(kExample, earlier_files(), options);
+  ASSERT_TRUE(run.left_while_held.has_value()) << "the run was never held";
+  EXPECT_EQ(run.term_signal, SIGTERM);
+  EXPECT_EQ(run.status, -1);
+  std::vector<std::string> temporary;
+  for (const auto& [name, entry] : run.left) {
+    if (!is_output(name) && name != kInputFile) temporary.push_back(name);
+  }
+  ASSERT_EQ(temporary.size(), 1u) << "one temporary file is left";
+  EXPECT_TRUE(is_temporary_of(temporary.front(), kAnnotatedFile)) << temporary.front();
+  EXPECT_EQ(run.err,
+            kPrefix + "the temporary file ./" + temporary.front() + " could not be removed (Operation not permitted)\n");
+  expect_file("the annotated file", run.annotated, exactly("old"));
+  expect_file("the parameter file", run.parameters, exactly("old"));
+  expect_file("the signal file", run.response, exactly("old"));
+}
+
 // What the program does with a few inputs that look like faults but are its
 // defined behaviour; each is kept as it is.
 

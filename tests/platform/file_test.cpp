@@ -642,6 +642,9 @@ ssize_t planned_random(void* buffer, std::size_t size, unsigned flags) {
   return static_cast<ssize_t>(std::min(size, bytes.size()));
 }
 
+// The handler of the ending signals removes a temporary file through it
+// too; the signals of these tests are raised at known points, never inside
+// an allocation.
 int planned_unlink(const char* path) {
   g_calls.emplace_back("unlink");
   if (const Failure* f = planned(Failure::unlink)) {
@@ -1905,6 +1908,66 @@ const EndingSignalCase kEndingSignals[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 
+
+// A signal that ends the run where the temporary file cannot be removed.
+
+TEST_F(PlannedCalls, ASignalWhoseRemovalOfTheTemporaryFileFailsNamesItOnStandardErrorWithWhy) {
+  struct Case {
+    const char* what;
+    int signal;
+    int error;        // why the removal fails
+    std::string why;  // what is said of it; empty: nothing is said
+  };
+  const Case cases[] = {
+      {"SIGTERM, a removal not permitted", SIGTERM, EPERM, "Operation not permitted"},
+      {"SIGINT, a removal denied", SIGINT, EACCES, "Permission denied"},
+      {"SIGHUP, a read-only file system", SIGHUP, EROFS, "Read-only file system"},
+      {"SIGQUIT, a busy file", SIGQUIT, EBUSY, "Device or resource busy"},
+      {"SIGUSR1, a failure of input or output", SIGUSR1, EIO, "Input/output error"},
+      {"the last real-time signal, a stale file handle", SIGRTMAX, ESTALE, "Stale file handle"},
+      {"SIGTERM, an error number a removal does not give", SIGTERM, EXDEV, "error 18"},
+      {"SIGTERM, a temporary file another process removed first", SIGTERM, ENOENT, ""},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    write_file(dir_ / "out.txt", "old");
+    forget();
+    plan({{Failure::unlink, c.error}});
+    g_raise = Raise{Failure::write, c.signal};
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      if (::dup2(ends[1], STDERR_FILENO) < 0) ::_exit(100);
+      remove_temporary_file_on_ending_signals();
+      ::_exit(write_out("new content") == 0 ? 0 : 1);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::string err;
+    std::array<char, 4096> chunk{};
+    for (ssize_t n; (n = ::read(ends[0], chunk.data(), chunk.size())) > 0;) err.append(chunk.data(), n);
+    ::close(ends[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the process ended by itself, status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.signal) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "old") << c.what;
+    std::vector<std::string> temporary = left();
+    std::erase(temporary, "out.txt");
+    if (c.why.empty()) {
+      EXPECT_EQ(temporary, std::vector<std::string>{}) << c.what;
+      EXPECT_EQ(err, "") << c.what;
+      continue;
+    }
+    ASSERT_EQ(temporary.size(), 1u) << c.what << ": the temporary file is left";
+    EXPECT_EQ(err, "annotate: the temporary file " + path(temporary.front()) + " could not be removed (" + c.why +
+                       ")\n")
+        << c.what;
+  }
+}
 
 // What a rewrite in place that fails gives.
 
