@@ -84,10 +84,12 @@ bool File::create_new(const std::string& path, mode_t mode) {
   return open_with(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
 }
 
-bool File::check_single_regular() {
+bool File::check_single_regular(const FileIdentity* looked_at) {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     fail(errno);
+  } else if (looked_at != nullptr && (st.st_dev != looked_at->device || st.st_ino != looked_at->inode)) {
+    fail(kReplacedMeanwhile);
   } else if (!S_ISREG(st.st_mode)) {
     fail(kNotRegularFile);
   } else if (st.st_nlink != 1) {
@@ -100,7 +102,11 @@ bool File::check_single_regular() {
 }
 
 bool File::open_in_place(const std::string& path) {
-  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular();
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(nullptr);
+}
+
+bool File::open_in_place(const std::string& path, const FileIdentity& looked_at) {
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(&looked_at);
 }
 
 bool File::reserve(std::size_t size) {
@@ -201,6 +207,7 @@ struct AtName {
   uid_t owner = 0;
   gid_t group = 0;
   nlink_t links = 0;
+  FileIdentity identity;
   int error = 0;  // why the name could not be looked at; 0 when it could
 };
 
@@ -215,6 +222,7 @@ AtName look_at(const std::string& path) {
   at.owner = st.st_uid;
   at.group = st.st_gid;
   at.links = st.st_nlink;
+  at.identity = FileIdentity{st.st_dev, st.st_ino};
   if (S_ISREG(st.st_mode)) {
     at.kind = AtName::kRegular;
   } else if (S_ISLNK(st.st_mode)) {
@@ -678,11 +686,13 @@ bool over_file_size_limit(std::size_t size) {
   return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
 }
 
-// Writes `content` over the file at `path` from its start and cuts it after
-// its last byte. Nothing is changed of a file whose new bytes could not all
-// be written for its size or its room: its size is checked against the
-// limit, and its room reserved, first.
-int rewrite_in_place(const std::string& path, TextView content, const FileCalls& calls) {
+// Writes `content` over the file `at` at `path` from its start and cuts it
+// after its last byte. Nothing is changed of a file whose new bytes could
+// not all be written for its size or its room: its size is checked against
+// the limit, and its room reserved, first; nor of another file put at the
+// name since it was looked at (by a user who may rename entries there),
+// which is never written.
+int rewrite_in_place(const std::string& path, const AtName& at, TextView content, const FileCalls& calls) {
   if (over_file_size_limit(content.size())) return EFBIG;
   File file(calls);
   bool ok = false;
@@ -690,7 +700,7 @@ int rewrite_in_place(const std::string& path, TextView content, const FileCalls&
     // A signal that ends the run waits until the file is whole again: its
     // new bytes written and its end cut.
     const EndingSignalsHeld held;
-    ok = file.open_in_place(path) && file.reserve(content.size()) && file.write(content) &&
+    ok = file.open_in_place(path, at.identity) && file.reserve(content.size()) && file.write(content) &&
          file.cut(content.size());
   }
   ok = file.close() && ok;
@@ -717,13 +727,13 @@ WriteResult write_whole_file(const std::string& path, TextView content, const Fi
   if (rename_sure_to_be_refused(path, at, calls)) {
     // This user may write the file, not replace it: no temporary file is
     // made for a rename that cannot be.
-    return {rewritable_in_place(at) ? rewrite_in_place(path, content, calls) : EPERM};
+    return {rewritable_in_place(at) ? rewrite_in_place(path, at, content, calls) : EPERM};
   }
   const EarlierAcl acl = at.kind == AtName::kRegular ? read_acl(path, calls) : EarlierAcl{};
   TemporaryFile temporary(calls);
   if (const int error = temporary.create_beside(path, creation_mode(at))) {
     // The directory may not be written.
-    if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
+    if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, at, content, calls)};
     return {error, true};
   }
   if (!fill(temporary.file(), at, acl, content)) return given_up(temporary, {temporary.file().error()});
@@ -732,7 +742,7 @@ WriteResult write_whole_file(const std::string& path, TextView content, const Fi
   WriteResult result = given_up(temporary, {error});
   // A rename refused all the same (by a rule of the file system not
   // foreseen): this user may write the file, not replace it.
-  if (error == EPERM && rewritable_in_place(at)) result.error = rewrite_in_place(path, content, calls);
+  if (error == EPERM && rewritable_in_place(at)) result.error = rewrite_in_place(path, at, content, calls);
   return result;
 }
 
@@ -754,7 +764,26 @@ void remove_temporary_file_on_ending_signals() {
   });
 }
 
-std::string reason(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }
+namespace {
+
+// The words for the error numbers of this program's own.
+struct OwnReason {
+  int error;
+  const char* words;
+};
+constexpr std::array kOwnReasons{
+    OwnReason{kNotRegularFile, "not a regular file"},
+    OwnReason{kReplacedMeanwhile, "the file at the name was replaced before it could be written"},
+};
+
+}  // namespace
+
+std::string reason(int error) {
+  for (const OwnReason& own : kOwnReasons) {
+    if (own.error == error) return own.words;
+  }
+  return std::strerror(error);
+}
 
 std::string left_temporary_message(const std::string& name, int error) {
   return std::string(kLeftBeforeName) + name + std::string(kLeftAfterName) + reason(error) + std::string(kLeftEnd);

@@ -71,6 +71,16 @@ const FileCalls& system_file_calls();
 // other than a regular file, a directory or a link (a FIFO, a socket, a
 // device), which is never written.
 inline constexpr int kNotRegularFile = -1;
+// The error number of this program's own for a file that is to be rewritten
+// in place where another file stands at its name when it is opened than
+// when the name was looked at; that other file is left as it is.
+inline constexpr int kReplacedMeanwhile = -2;
+
+// Which file a name held when it was looked at: its device and inode.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
 
 // One file object, open for reading or for writing at a time. Every call
 // says whether it worked; a failed opening leaves the object closed. Why the
@@ -94,6 +104,10 @@ class File {
   // nothing blocks: a name that holds anything else fails (kNotRegularFile,
   // or EMLINK for a file of more links).
   bool open_in_place(const std::string& path);
+  // The same, where the file opened must be the one `looked_at` says: any
+  // other file at the name fails (kReplacedMeanwhile) and is closed as it
+  // was.
+  bool open_in_place(const std::string& path, const FileIdentity& looked_at);
   // Reserves the room of the file's first `size` bytes on its file system,
   // its size and bytes unchanged, so that writing them cannot find the disk
   // full. True where the room is had, or where the file system reserves no
@@ -135,8 +149,9 @@ class File {
   // Gives back the room beyond the file's end that a reservation took,
   // where its blocks grew beyond `blocks`; its size and bytes stay.
   void give_back_room(blkcnt_t blocks, off_t size);
-  // Keeps the file open when it is a regular file of one link, else closes it.
-  bool check_single_regular();
+  // Keeps the file open when it is a regular file of one link, and the file
+  // `looked_at` says where it says one; else closes it.
+  bool check_single_regular(const FileIdentity* looked_at);
   bool fail(int error);
   const FileCalls* calls_;
   int fd_ = -1;
@@ -179,7 +194,9 @@ struct WriteResult {
 // process may write (EFBIG), nor one whose room cannot be reserved (ENOSPC,
 // ...): the file stays as it was. Else it is written over from its start and
 // cut after its last byte, the ending signals held from before its first
-// change to its cut. A temporary file that cannot be removed is named in
+// change to its cut; only the file that was looked at is rewritten: where
+// another has been put at the name meanwhile, it is left as it is
+// (kReplacedMeanwhile). A temporary file that cannot be removed is named in
 // the result.
 WriteResult write_whole_file(const std::string& path, TextView content,
                              const FileCalls& calls = system_file_calls());
@@ -196,7 +213,8 @@ void remove_temporary_file_on_ending_signals();
 
 // The system's words for an error number ("No such file or directory",
 // "Permission denied", "Is a directory", "No space left on device", ...),
-// and "not a regular file" for kNotRegularFile.
+// "not a regular file" for kNotRegularFile, and "the file at the name was
+// replaced before it could be written" for kReplacedMeanwhile.
 std::string reason(int error);
 
 // What is said of the temporary file `name` that could not be removed, for

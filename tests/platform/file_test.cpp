@@ -242,6 +242,7 @@ TEST(FileReason, GivesTheSystemsWords) {
   EXPECT_EQ(reason(ENOSPC), "No space left on device");
   EXPECT_EQ(reason(EFBIG), "File too large");
   EXPECT_EQ(reason(kNotRegularFile), "not a regular file");
+  EXPECT_EQ(reason(kReplacedMeanwhile), "the file at the name was replaced before it could be written");
 }
 
 TEST_F(FileTest, NoFileIsCreatedInAReadOnlyDirectory) {
@@ -1908,6 +1909,63 @@ const EndingSignalCase kEndingSignals[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 
+
+// A rewrite in place where another file is put at the name between the look
+// at it and its opening, as a user who may rename entries in the directory
+// can (`mv other.txt out.txt`).
+
+// The planned calls, but the opening of a file for a rewrite in place first
+// renames the file at `g_put_at_name` to its name, once.
+std::string g_put_at_name;
+
+int open_after_putting_another_at_the_name(const char* path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) == 0 && (flags & O_ACCMODE) == O_WRONLY && !g_put_at_name.empty()) {
+    if (::rename(g_put_at_name.c_str(), path) != 0) return -1;
+    g_put_at_name.clear();
+  }
+  return planned_open(path, flags, mode);
+}
+
+constexpr FileCalls kPutAtTheName = [] {
+  FileCalls calls = kPlanned;
+  calls.open = open_after_putting_another_at_the_name;
+  return calls;
+}();
+
+TEST_F(PlannedCalls, ARewriteInPlaceLeavesAnotherFilePutAtTheNameSinceItWasLookedAtAsItWas) {
+  struct Case {
+    const char* what;  // why the file is rewritten in place
+    std::vector<Failure> failures;
+    std::optional<Attributes> attributes;  // of the directory; none: its own
+  };
+  const Case cases[] = {
+      {"the directory may not be written", {{Failure::create, EACCES, 0, 100000}}, std::nullopt},
+      {"the directory keeps its names", {}, Attributes{STATX_ATTR_APPEND, kBothAttributes}},
+      {"the rename is refused", {{Failure::rename, EPERM}}, std::nullopt},
+  };
+  const std::string other = "another file of the user's, longer than the new content";
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    write_file(dir_ / "out.txt", "the earlier file");
+    write_file(dir_ / "other.txt", other);
+    ASSERT_EQ(::chmod(path("other.txt").c_str(), 0604), 0);
+    const ino_t other_inode = lstat_of(path("other.txt")).st_ino;
+    forget();
+    plan(c.failures);
+    g_directory_attributes = c.attributes;
+    g_put_at_name = path("other.txt");
+    const WriteResult result = write_whole_file(path("out.txt"), as_bytes("new content"), kPutAtTheName);
+    EXPECT_TRUE(g_put_at_name.empty()) << c.what << ": the other file was put at the name";
+    EXPECT_EQ(result.error, kReplacedMeanwhile) << c.what;
+    EXPECT_FALSE(result.no_temporary) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), other) << c.what << ": the other file, byte for byte";
+    EXPECT_EQ(lstat_of(path("out.txt")).st_ino, other_inode) << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), 0604u) << c.what;
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "reserve"), 0) << c.what << ": no room is asked for it";
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "truncate"), 0) << c.what << ": it is not cut";
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+  }
+}
 
 // A signal that ends the run where the temporary file cannot be removed.
 
