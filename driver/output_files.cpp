@@ -26,8 +26,7 @@ void say_not_written(const std::string& path, const platform::WriteResult& writt
 // A temporary file the write left beside the file, which the user must
 // remove.
 void say_left_temporary(const platform::WriteResult& written) {
-  platform::report_problem("the temporary file " + written.left_temporary + " could not be removed (" +
-                           platform::reason(written.left_temporary_error) + ")");
+  platform::report_problem(platform::left_temporary_message(written.left_temporary, written.left_temporary_error));
 }
 
 bool write_file(const OutputFile& file, TextView content, platform::Console& console) {

@@ -7,6 +7,7 @@
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -26,6 +27,14 @@ namespace {
 
 int system_open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+int system_directory_attributes(const char* path, std::uint64_t* attributes, std::uint64_t* reported) {
+  struct statx status {};
+  if (::statx(AT_FDCWD, path, 0, STATX_TYPE, &status) != 0) return -1;
+  *attributes = status.stx_attributes;
+  *reported = status.stx_attributes_mask;
+  return 0;
+}
+
 int system_directory_flags(const char* path, int* flags) {
   const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -42,8 +51,8 @@ int system_directory_flags(const char* path, int* flags) {
 
 constexpr FileCalls kSystemCalls{system_open,   ::write,       ::close,         ::rename,
                                  ::fchown,      ::lgetxattr,   ::fsetxattr,     ::fremovexattr,
-                                 ::getrandom,   ::unlink,      system_directory_flags,
-                                 ::fallocate,   ::ftruncate};
+                                 ::getrandom,   ::unlink,      system_directory_attributes,
+                                 system_directory_flags,       ::fallocate,     ::ftruncate};
 
 }  // namespace
 
@@ -75,10 +84,12 @@ bool File::create_new(const std::string& path, mode_t mode) {
   return open_with(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
 }
 
-bool File::check_single_regular() {
+bool File::check_single_regular(const FileIdentity* looked_at) {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) {
     fail(errno);
+  } else if (looked_at != nullptr && (st.st_dev != looked_at->device || st.st_ino != looked_at->inode)) {
+    fail(kReplacedMeanwhile);
   } else if (!S_ISREG(st.st_mode)) {
     fail(kNotRegularFile);
   } else if (st.st_nlink != 1) {
@@ -91,7 +102,11 @@ bool File::check_single_regular() {
 }
 
 bool File::open_in_place(const std::string& path) {
-  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular();
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(nullptr);
+}
+
+bool File::open_in_place(const std::string& path, const FileIdentity& looked_at) {
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(&looked_at);
 }
 
 bool File::reserve(std::size_t size) {
@@ -192,6 +207,7 @@ struct AtName {
   uid_t owner = 0;
   gid_t group = 0;
   nlink_t links = 0;
+  FileIdentity identity;
   int error = 0;  // why the name could not be looked at; 0 when it could
 };
 
@@ -206,6 +222,7 @@ AtName look_at(const std::string& path) {
   at.owner = st.st_uid;
   at.group = st.st_gid;
   at.links = st.st_nlink;
+  at.identity = FileIdentity{st.st_dev, st.st_ino};
   if (S_ISREG(st.st_mode)) {
     at.kind = AtName::kRegular;
   } else if (S_ISLNK(st.st_mode)) {
@@ -250,15 +267,40 @@ bool sticky_directory_refuses(const std::string& path, const AtName& at) {
          directory.st_uid != user;
 }
 
+// The attributes of a directory that keep its names.
+constexpr std::uint64_t kKeepingAttributes = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+
+// Whether the attributes of `directory` say that it keeps its names: yes
+// where one of the two that its file system reports is set, no where it
+// reports both and neither is set; none where they cannot tell (one of them
+// not reported and the other not set, or no attributes to be read).
+std::optional<bool> attributes_keep_names(const std::string& directory, const FileCalls& calls) {
+  std::uint64_t attributes = 0;
+  std::uint64_t reported = 0;
+  if (calls.directory_attributes(directory.c_str(), &attributes, &reported) != 0) return std::nullopt;
+  if ((attributes & reported & kKeepingAttributes) != 0) return true;
+  if ((reported & kKeepingAttributes) == kKeepingAttributes) return false;
+  return std::nullopt;
+}
+
+// Whether the inode flags of `directory` say that it keeps its names; not
+// where they cannot be read (a file system that has none, a directory this
+// user may not read).
+bool flags_keep_names(const std::string& directory, const FileCalls& calls) {
+  int flags = 0;
+  return calls.directory_flags(directory.c_str(), &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+}
+
 // Whether the directory of `path` keeps every name it holds, for every
 // user, the superuser too: an append-only directory, where no name may be
 // taken away by a rename or a removal, or an immutable one, where no name
-// may be made either. Not where its flags cannot be read (a file system that
-// has none, a directory this user may not read).
+// may be made either. Its attributes tell it, which a user who may reach
+// the directory may read though not allowed to list it (a drop box);
+// where they cannot, its inode flags.
 bool directory_keeps_its_names(const std::string& path, const FileCalls& calls) {
-  int flags = 0;
-  return calls.directory_flags(directory_of(path).c_str(), &flags) == 0 &&
-         (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+  const std::string directory = directory_of(path);
+  const std::optional<bool> said = attributes_keep_names(directory, calls);
+  return said ? *said : flags_keep_names(directory, calls);
 }
 
 // Whether a rename over what stands at `path` (or, where nothing does, to
@@ -294,10 +336,70 @@ const sigset_t& ending_signals() {
   return set;
 }
 
-// The name of the temporary file this process is writing, while it stands
-// under that name; what the handler of the ending signals removes.
-std::atomic<const char*> g_in_flight{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free, "read by a signal handler");
+// The temporary file this process is writing, while it stands under its
+// name: what the handler of the ending signals removes, and the call it
+// removes it with.
+struct InFlight {
+  const char* name;
+  int (*unlink)(const char* path);
+};
+std::atomic<const InFlight*> g_in_flight{nullptr};
+static_assert(std::atomic<const InFlight*>::is_always_lock_free, "read by a signal handler");
+
+// What starts every line said on standard error.
+constexpr std::string_view kProblemPrefix = "annotate: ";
+// What is said of a temporary file that could not be removed, around its
+// name and why.
+constexpr std::string_view kLeftBeforeName = "the temporary file ";
+constexpr std::string_view kLeftAfterName = " could not be removed (";
+constexpr std::string_view kLeftEnd = ")";
+
+// The error numbers a removal may give (but ENOENT: a file that is gone is
+// not left), and the system's words for each, taken when the handlers of
+// the ending signals are put in: the handler may not ask for them. The
+// words are the C library's own, untranslated, as strerror gives them in
+// the program's locale (it never sets one); they stay where they are for
+// the life of the process.
+constexpr std::array kRemovalErrors{EPERM, EACCES, EROFS,  EBUSY,        EIO,    EISDIR,
+                                    ENOTDIR, ELOOP, ENOMEM, ENAMETOOLONG, ESTALE, EINTR};
+std::array<const char*, kRemovalErrors.size()> g_removal_reasons{};
+
+// "error N" for the error number `error`, written at the end of `room`.
+// Only calls that are safe in a signal handler.
+std::string_view error_number_words(int error, std::array<char, 24>& room) {
+  constexpr std::string_view kError = "error ";
+  std::size_t at = room.size();
+  auto number = static_cast<unsigned>(error);
+  do {
+    room[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  at -= kError.size();
+  kError.copy(room.data() + at, kError.size());
+  return std::string_view(room.data() + at, room.size() - at);
+}
+
+// The system's words for `error` where they were taken, else "error N"
+// (written in `room`). Only calls that are safe in a signal handler.
+std::string_view removal_reason(int error, std::array<char, 24>& room) {
+  for (std::size_t i = 0; i < kRemovalErrors.size(); ++i) {
+    if (kRemovalErrors[i] == error && g_removal_reasons[i] != nullptr) return g_removal_reasons[i];
+  }
+  return error_number_words(error, room);
+}
+
+// Says on standard error, in one write, that the temporary file `name`
+// could not be removed and why, in the words of the run's own line for
+// such a file. Only calls that are safe in a signal handler.
+void say_left_from_handler(const char* name, int error) {
+  std::array<char, 24> room{};
+  const std::string_view why = removal_reason(error, room);
+  const auto part = [](std::string_view text) { return iovec{const_cast<char*>(text.data()), text.size()}; };
+  const std::array parts{part(kProblemPrefix), part(kLeftBeforeName), part(name), part(kLeftAfterName), part(why),
+                         part(kLeftEnd),       part("\n")};
+  // Nothing more can be done where standard error takes nothing.
+  [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, parts.data(), static_cast<int>(parts.size()));
+}
 
 // Keeps the ending signals waiting while it lives, so that a temporary file
 // and what the handler knows of it change together: a signal comes before
@@ -316,11 +418,14 @@ class EndingSignalsHeld {
   bool held_;
 };
 
-// The handler of the ending signals: removes the temporary file in flight
-// and ends the process by the signal, as its default action would have (a
-// core included). Only calls that are safe in a signal handler.
+// The handler of the ending signals: removes the temporary file in flight,
+// says so where it cannot, and ends the process by the signal, as its
+// default action would have (a core included). Only calls that are safe in
+// a signal handler.
 void end_by_signal(int signal) {
-  if (const char* name = g_in_flight.load()) ::unlink(name);
+  if (const InFlight* file = g_in_flight.load()) {
+    if (file->unlink(file->name) != 0 && errno != ENOENT) say_left_from_handler(file->name, errno);
+  }
   ::signal(signal, SIG_DFL);
   sigset_t only;
   ::sigemptyset(&only);
@@ -398,6 +503,7 @@ class TemporaryFile {
   File file_;
   std::string name_;
   bool stands_ = false;
+  InFlight in_flight_{};
 };
 
 int TemporaryFile::create_beside(const std::string& path, mode_t mode) {
@@ -408,7 +514,8 @@ int TemporaryFile::create_beside(const std::string& path, mode_t mode) {
       if (file_.create_new(name, mode)) {
         name_ = std::move(name);
         stands_ = true;
-        g_in_flight.store(name_.c_str());
+        in_flight_ = InFlight{name_.c_str(), calls_.unlink};
+        g_in_flight.store(&in_flight_);
         return 0;
       }
     }
@@ -579,11 +686,13 @@ bool over_file_size_limit(std::size_t size) {
   return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
 }
 
-// Writes `content` over the file at `path` from its start and cuts it after
-// its last byte. Nothing is changed of a file whose new bytes could not all
-// be written for its size or its room: its size is checked against the
-// limit, and its room reserved, first.
-int rewrite_in_place(const std::string& path, TextView content, const FileCalls& calls) {
+// Writes `content` over the file `at` at `path` from its start and cuts it
+// after its last byte. Nothing is changed of a file whose new bytes could
+// not all be written for its size or its room: its size is checked against
+// the limit, and its room reserved, first; nor of another file put at the
+// name since it was looked at (by a user who may rename entries there),
+// which is never written.
+int rewrite_in_place(const std::string& path, const AtName& at, TextView content, const FileCalls& calls) {
   if (over_file_size_limit(content.size())) return EFBIG;
   File file(calls);
   bool ok = false;
@@ -591,7 +700,7 @@ int rewrite_in_place(const std::string& path, TextView content, const FileCalls&
     // A signal that ends the run waits until the file is whole again: its
     // new bytes written and its end cut.
     const EndingSignalsHeld held;
-    ok = file.open_in_place(path) && file.reserve(content.size()) && file.write(content) &&
+    ok = file.open_in_place(path, at.identity) && file.reserve(content.size()) && file.write(content) &&
          file.cut(content.size());
   }
   ok = file.close() && ok;
@@ -618,13 +727,13 @@ WriteResult write_whole_file(const std::string& path, TextView content, const Fi
   if (rename_sure_to_be_refused(path, at, calls)) {
     // This user may write the file, not replace it: no temporary file is
     // made for a rename that cannot be.
-    return {rewritable_in_place(at) ? rewrite_in_place(path, content, calls) : EPERM};
+    return {rewritable_in_place(at) ? rewrite_in_place(path, at, content, calls) : EPERM};
   }
   const EarlierAcl acl = at.kind == AtName::kRegular ? read_acl(path, calls) : EarlierAcl{};
   TemporaryFile temporary(calls);
   if (const int error = temporary.create_beside(path, creation_mode(at))) {
     // The directory may not be written.
-    if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, content, calls)};
+    if (error == EACCES && rewritable_in_place(at)) return {rewrite_in_place(path, at, content, calls)};
     return {error, true};
   }
   if (!fill(temporary.file(), at, acl, content)) return given_up(temporary, {temporary.file().error()});
@@ -633,7 +742,7 @@ WriteResult write_whole_file(const std::string& path, TextView content, const Fi
   WriteResult result = given_up(temporary, {error});
   // A rename refused all the same (by a rule of the file system not
   // foreseen): this user may write the file, not replace it.
-  if (error == EPERM && rewritable_in_place(at)) result.error = rewrite_in_place(path, content, calls);
+  if (error == EPERM && rewritable_in_place(at)) result.error = rewrite_in_place(path, at, content, calls);
   return result;
 }
 
@@ -646,6 +755,7 @@ void remove_temporary_file_on_ending_signals() {
   // are held meanwhile, so that none comes to the handler in between: one
   // that was ignored is dropped when SIG_IGN is given back.
   const EndingSignalsHeld held;
+  for (std::size_t i = 0; i < kRemovalErrors.size(); ++i) g_removal_reasons[i] = ::strerrordesc_np(kRemovalErrors[i]);
   for_each_ending_signal([&](int signal) {
     struct sigaction before {};
     if (::sigaction(signal, &action, &before) == 0 && before.sa_handler == SIG_IGN) {
@@ -654,10 +764,34 @@ void remove_temporary_file_on_ending_signals() {
   });
 }
 
-std::string reason(int error) { return error == kNotRegularFile ? "not a regular file" : std::strerror(error); }
+namespace {
+
+// The words for the error numbers of this program's own.
+struct OwnReason {
+  int error;
+  const char* words;
+};
+constexpr std::array kOwnReasons{
+    OwnReason{kNotRegularFile, "not a regular file"},
+    OwnReason{kReplacedMeanwhile, "the file at the name was replaced before it could be written"},
+};
+
+}  // namespace
+
+std::string reason(int error) {
+  for (const OwnReason& own : kOwnReasons) {
+    if (own.error == error) return own.words;
+  }
+  return std::strerror(error);
+}
+
+std::string left_temporary_message(const std::string& name, int error) {
+  return std::string(kLeftBeforeName) + name + std::string(kLeftAfterName) + reason(error) + std::string(kLeftEnd);
+}
 
 void report_problem(std::string_view message) {
-  std::fprintf(stderr, "annotate: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fprintf(stderr, "%.*s%.*s\n", static_cast<int>(kProblemPrefix.size()), kProblemPrefix.data(),
+               static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace annotate::platform

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,10 @@ std::string drive_path(std::string_view name);
 // The calls to the system through which files are opened, written, closed,
 // renamed, given their owner and group and their access ACL (an extended
 // attribute), and through which temporary names take their random part; a
-// temporary file is removed, a directory's inode flags are read, and room
-// is reserved for a file and its end cut. The program uses the system's
-// own; a test may put in calls that fail, to see every failure handled.
+// temporary file is removed, a directory's attributes and inode flags are
+// read, and room is reserved for a file and its end cut. The program uses
+// the system's own; a test may put in calls that fail, to see every failure
+// handled.
 struct FileCalls {
   int (*open)(const char* path, int flags, mode_t mode);
   ssize_t (*write)(int fd, const void* data, std::size_t size);
@@ -45,10 +47,17 @@ struct FileCalls {
   int (*remove_attribute)(int fd, const char* name);
   // getrandom.
   ssize_t (*random)(void* buffer, std::size_t size, unsigned flags);
-  // unlink.
+  // unlink; the handler of the ending signals removes a temporary file
+  // through it too, so it must be safe to call in a signal handler.
   int (*unlink)(const char* path);
+  // The attributes of the directory at `path` (statx: STATX_ATTR_APPEND,
+  // STATX_ATTR_IMMUTABLE, ...) into `attributes`, and those its file system
+  // reports into `reported` (stx_attributes_mask); 0, or -1 and errno. It
+  // needs no permission to read the directory, only to reach it.
+  int (*directory_attributes)(const char* path, std::uint64_t* attributes, std::uint64_t* reported);
   // The inode flags (FS_IOC_GETFLAGS: FS_APPEND_FL, FS_IMMUTABLE_FL, ...)
-  // of the directory at `path`, into `flags`; 0, or -1 and errno.
+  // of the directory at `path`, into `flags`; 0, or -1 and errno. It opens
+  // the directory for reading.
   int (*directory_flags)(const char* path, int* flags);
   // fallocate and ftruncate.
   int (*reserve)(int fd, int mode, off_t offset, off_t length);
@@ -62,6 +71,16 @@ const FileCalls& system_file_calls();
 // other than a regular file, a directory or a link (a FIFO, a socket, a
 // device), which is never written.
 inline constexpr int kNotRegularFile = -1;
+// The error number of this program's own for a file that is to be rewritten
+// in place where another file stands at its name when it is opened than
+// when the name was looked at; that other file is left as it is.
+inline constexpr int kReplacedMeanwhile = -2;
+
+// Which file a name held when it was looked at: its device and inode.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
 
 // One file object, open for reading or for writing at a time. Every call
 // says whether it worked; a failed opening leaves the object closed. Why the
@@ -85,6 +104,10 @@ class File {
   // nothing blocks: a name that holds anything else fails (kNotRegularFile,
   // or EMLINK for a file of more links).
   bool open_in_place(const std::string& path);
+  // The same, where the file opened must be the one `looked_at` says: any
+  // other file at the name fails (kReplacedMeanwhile) and is closed as it
+  // was.
+  bool open_in_place(const std::string& path, const FileIdentity& looked_at);
   // Reserves the room of the file's first `size` bytes on its file system,
   // its size and bytes unchanged, so that writing them cannot find the disk
   // full. True where the room is had, or where the file system reserves no
@@ -126,8 +149,9 @@ class File {
   // Gives back the room beyond the file's end that a reservation took,
   // where its blocks grew beyond `blocks`; its size and bytes stay.
   void give_back_room(blkcnt_t blocks, off_t size);
-  // Keeps the file open when it is a regular file of one link, else closes it.
-  bool check_single_regular();
+  // Keeps the file open when it is a regular file of one link, and the file
+  // `looked_at` says where it says one; else closes it.
+  bool check_single_regular(const FileIdentity* looked_at);
   bool fail(int error);
   const FileCalls* calls_;
   int fd_ = -1;
@@ -170,7 +194,9 @@ struct WriteResult {
 // process may write (EFBIG), nor one whose room cannot be reserved (ENOSPC,
 // ...): the file stays as it was. Else it is written over from its start and
 // cut after its last byte, the ending signals held from before its first
-// change to its cut. A temporary file that cannot be removed is named in
+// change to its cut; only the file that was looked at is rewritten: where
+// another has been put at the name meanwhile, it is left as it is
+// (kReplacedMeanwhile). A temporary file that cannot be removed is named in
 // the result.
 WriteResult write_whole_file(const std::string& path, TextView content,
                              const FileCalls& calls = system_file_calls());
@@ -179,14 +205,22 @@ WriteResult write_whole_file(const std::string& path, TextView content,
 // SIGKILL, which no process can catch, and SIGPIPE and SIGXFSZ, which the
 // program ignores) removes the temporary file being written (if any) and
 // then ends the process by that same signal, as it would have ended it,
-// with a core where its default action dumps one. A signal that is ignored
-// stays ignored.
+// with a core where its default action dumps one. A temporary file it
+// cannot remove is named on standard error with why, as
+// left_temporary_message says it (an error number it has no words for:
+// "error N"). A signal that is ignored stays ignored.
 void remove_temporary_file_on_ending_signals();
 
 // The system's words for an error number ("No such file or directory",
 // "Permission denied", "Is a directory", "No space left on device", ...),
-// and "not a regular file" for kNotRegularFile.
+// "not a regular file" for kNotRegularFile, and "the file at the name was
+// replaced before it could be written" for kReplacedMeanwhile.
 std::string reason(int error);
+
+// What is said of the temporary file `name` that could not be removed, for
+// the reason `error`: "the temporary file NAME could not be removed
+// (REASON)".
+std::string left_temporary_message(const std::string& name, int error);
 
 // Says on standard error, in plain words, what went wrong that the user must
 // know; the console trace on standard output is not touched.

@@ -506,6 +506,19 @@ const std::string kOverOneBlock = repeated("earlier ", 250);
 // needs two.
 const std::string kOneBlock = repeated("old ", 256);
 
+// The test's own earlier files, which all may write, in its directory that
+// all may write and search, and only it may read: a drop box, where the
+// user who runs the program may not list the names.
+std::vector<Prepared> earlier_files_in_a_drop_box() {
+  constexpr auto kDropBox = fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                            fs::perms::others_write | fs::perms::others_exec;
+  std::vector<Prepared> entries{test_support::owned_by_test(test_support::directory(".", kDropBox))};
+  for (const std::string& name : {kAnnotatedName, kParametersName, kResponseName}) {
+    entries.push_back(test_support::owned_by_test(test_support::file(name, kLongerEarlier, kMode666)));
+  }
+  return entries;
+}
+
 // The same, each of the group kOtherGroup.
 std::vector<Prepared> earlier_files_of_other_group(fs::perms mode) {
   std::vector<Prepared> files = earlier_files(mode);
@@ -775,6 +788,16 @@ const EnvironmentCase kCases[] = {
     {"earlier files in an immutable directory, rewritten in place", kExample, longer_earlier_files(),
      Output::captured, false, 0, "", exactly(kExampleAnnotated), exactly(kExampleParameters), exactly("1"),
      {.temporary_made = false, .directory_flags = DirectoryFlags::immutable}},
+    // The same where the user may not read the directory: its attributes
+    // still say that it keeps its names.
+    {"the test's earlier files in its append-only drop box, rewritten in place", kExample,
+     earlier_files_in_a_drop_box(), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode666, .temporary_made = false, .owner = 0, .directory_flags = DirectoryFlags::append_only}},
+    {"the test's earlier files in its immutable drop box, rewritten in place", kExample,
+     earlier_files_in_a_drop_box(), Output::captured, true, 0, "", exactly(kExampleAnnotated),
+     exactly(kExampleParameters), exactly("1"),
+     {.mode = kMode666, .temporary_made = false, .owner = 0, .directory_flags = DirectoryFlags::immutable}},
     {"links at the output names of a read-only directory", kExample,
      {test_support::directory(".", kReadOnlyDir), test_support::file("other.txt", "other"),
       test_support::symlink(kAnnotatedName, "other.txt"), test_support::hard_link(kParametersName, "other.txt")},
@@ -941,43 +964,64 @@ std::vector<EnvironmentCase> signal_cases() {
 }
 INSTANTIATE_TEST_SUITE_P(Signals, EnvironmentTest, ::testing::ValuesIn(signal_cases()));
 
-// An append-only directory whose flags this user cannot read (a directory
-// it may write and search, not read): the rename and the removal it refuses
-// are not foreseen. Each temporary file is left, and named with why; a file
-// that stood there is rewritten in place all the same.
+// A directory made append-only while the run writes its first file, held
+// at its first write to that file's temporary file: the rename and the
+// removal it refuses there are not foreseen. That temporary file is left,
+// and named with why; a file that stood there is rewritten in place all the
+// same. The files after it are written as that directory's files are, with
+// no temporary file.
 TEST(LeftTemporaryFiles, AreNamedOnStandardErrorWithWhy) {
-  const std::optional<unsigned> uid = test_support::other_user();
-  if (!uid) {
-    GTEST_SKIP() << "needs a user other than the superuser: this process cannot run the program as the user "
-                    "\"nobody\" (it is not the superuser, there is no such user, or that user cannot reach the "
-                    "built program)";
-  }
+  if (!test_support::tracing_works()) GTEST_SKIP() << "this process may not trace the programs it starts";
   if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
   for (const bool earlier : {true, false}) {
-    std::vector<Prepared> prepared{test_support::directory(".", fs::perms::owner_write | fs::perms::owner_exec)};
-    if (earlier) {
-      for (Prepared& p : longer_earlier_files()) prepared.push_back(std::move(p));
-    }
     RunOptions options;
-    options.uid = uid;
-    options.directory_flags = DirectoryFlags::append_only;
-    const ProgramRun run = run_program(kExample, prepared, options);
-    std::string err;
-    for (const std::string_view output : kOutputNames) {
-      std::vector<std::string> temporary;
-      for (const auto& [name, entry] : run.left) {
-        if (is_temporary_of(name, output)) temporary.push_back(name);
-      }
-      ASSERT_EQ(temporary.size(), 1u) << output << ": one temporary file is left";
-      if (!earlier) err += cannot_write(std::string(output), "Operation not permitted");
-      err += kPrefix + "the temporary file ./" + temporary.front() + " could not be removed (Operation not permitted)\n";
+    options.directory_flags_while_held = DirectoryFlags::append_only;
+    const ProgramRun run = run_program(kExample, earlier ? longer_earlier_files() : std::vector<Prepared>{}, options);
+    ASSERT_TRUE(run.left_while_held.has_value()) << "the run was never held";
+    std::vector<std::string> temporary;
+    for (const auto& [name, entry] : run.left) {
+      if (!is_output(name) && name != kInputFile) temporary.push_back(name);
     }
+    ASSERT_EQ(temporary.size(), 1u) << "one temporary file is left";
+    EXPECT_TRUE(is_temporary_of(temporary.front(), kAnnotatedFile)) << temporary.front();
+    const std::string left_line =
+        kPrefix + "the temporary file ./" + temporary.front() + " could not be removed (Operation not permitted)\n";
+    const std::string err = earlier ? left_line
+                                    : cannot_write(kAnnotatedName, "Operation not permitted") + left_line +
+                                          cannot_write(kParametersName, "Operation not permitted") +
+                                          cannot_write(kResponseName, "Operation not permitted");
     EXPECT_EQ(run.err, err) << (earlier ? "earlier files" : "no earlier files");
     EXPECT_EQ(run.status, earlier ? 0 : 1);
     expect_file("the annotated file", run.annotated, earlier ? exactly(kExampleAnnotated) : kAbsent);
     expect_file("the parameter file", run.parameters, earlier ? exactly(kExampleParameters) : kAbsent);
     expect_file("the signal file", run.response, earlier ? exactly("1") : kAbsent);
   }
+}
+
+// The same where a signal ends the run there: the handler of the signal
+// cannot remove the temporary file either, and names it with why; the
+// earlier files stay as they were.
+TEST(LeftTemporaryFiles, OfARunEndedByASignalAreNamedOnStandardErrorWithWhy) {
+  if (!test_support::tracing_works()) GTEST_SKIP() << "this process may not trace the programs it starts";
+  if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
+  RunOptions options;
+  options.directory_flags_while_held = DirectoryFlags::append_only;
+  options.signal_while_writing = SIGTERM;
+  const ProgramRun run = run_program(kExample, earlier_files(), options);
+  ASSERT_TRUE(run.left_while_held.has_value()) << "the run was never held";
+  EXPECT_EQ(run.term_signal, SIGTERM);
+  EXPECT_EQ(run.status, -1);
+  std::vector<std::string> temporary;
+  for (const auto& [name, entry] : run.left) {
+    if (!is_output(name) && name != kInputFile) temporary.push_back(name);
+  }
+  ASSERT_EQ(temporary.size(), 1u) << "one temporary file is left";
+  EXPECT_TRUE(is_temporary_of(temporary.front(), kAnnotatedFile)) << temporary.front();
+  EXPECT_EQ(run.err,
+            kPrefix + "the temporary file ./" + temporary.front() + " could not be removed (Operation not permitted)\n");
+  expect_file("the annotated file", run.annotated, exactly("old"));
+  expect_file("the parameter file", run.parameters, exactly("old"));
+  expect_file("the signal file", run.response, exactly("old"));
 }
 
 // What the program does with a few inputs that look like faults but are its

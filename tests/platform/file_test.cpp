@@ -21,11 +21,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -240,6 +242,7 @@ TEST(FileReason, GivesTheSystemsWords) {
   EXPECT_EQ(reason(ENOSPC), "No space left on device");
   EXPECT_EQ(reason(EFBIG), "File too large");
   EXPECT_EQ(reason(kNotRegularFile), "not a regular file");
+  EXPECT_EQ(reason(kReplacedMeanwhile), "the file at the name was replaced before it could be written");
 }
 
 TEST_F(FileTest, NoFileIsCreatedInAReadOnlyDirectory) {
@@ -456,7 +459,7 @@ TEST_F(FileTest, AReplacedFileKeepsItsGroup) {
 struct Failure {
   enum Call {
     create, write, write_nothing, close, rename, chown, get_acl, set_acl, remove_acl, random, unlink,
-    directory_flags, reserve,
+    directory_attributes, directory_flags, reserve,
     reserve_some,  // reserves the room of the first half of what is asked for, then fails
     truncate
   };
@@ -490,6 +493,15 @@ std::vector<std::optional<std::string>> g_acls_written;
 std::vector<mode_t> g_modes_at_acl;
 // What the random source gives, 8 bytes a call, while there is any.
 std::vector<std::string> g_random;
+// The attributes every directory is said to have, and those its file system
+// is said to report; none: its own.
+struct Attributes {
+  std::uint64_t attributes;
+  std::uint64_t reported;
+};
+std::optional<Attributes> g_directory_attributes;
+// The directories whose attributes were asked for.
+std::vector<std::string> g_attributes_asked;
 // The inode flags every directory is said to have; none: its own.
 std::optional<int> g_directory_flags;
 // The directories whose flags were asked for.
@@ -631,6 +643,9 @@ ssize_t planned_random(void* buffer, std::size_t size, unsigned flags) {
   return static_cast<ssize_t>(std::min(size, bytes.size()));
 }
 
+// The handler of the ending signals removes a temporary file through it
+// too; the signals of these tests are raised at known points, never inside
+// an allocation.
 int planned_unlink(const char* path) {
   g_calls.emplace_back("unlink");
   if (const Failure* f = planned(Failure::unlink)) {
@@ -640,6 +655,18 @@ int planned_unlink(const char* path) {
     return -1;
   }
   return ::unlink(path);
+}
+
+int planned_directory_attributes(const char* path, std::uint64_t* attributes, std::uint64_t* reported) {
+  g_attributes_asked.emplace_back(path);
+  if (const Failure* f = planned(Failure::directory_attributes)) {
+    errno = f->error;
+    return -1;
+  }
+  if (!g_directory_attributes) return system_file_calls().directory_attributes(path, attributes, reported);
+  *attributes = g_directory_attributes->attributes;
+  *reported = g_directory_attributes->reported;
+  return 0;
 }
 
 int planned_directory_flags(const char* path, int* flags) {
@@ -682,11 +709,13 @@ int planned_truncate(int fd, off_t length) {
   return rc;
 }
 
-constexpr FileCalls kPlanned{planned_open,          planned_write,            planned_close,
-                             planned_rename,        planned_chown,            planned_get_attribute,
-                             planned_set_attribute, planned_remove_attribute, planned_random,
-                             planned_unlink,        planned_directory_flags,  planned_reserve,
-                             planned_truncate};
+constexpr FileCalls kPlanned{planned_open,          planned_write,
+                             planned_close,         planned_rename,
+                             planned_chown,         planned_get_attribute,
+                             planned_set_attribute, planned_remove_attribute,
+                             planned_random,        planned_unlink,
+                             planned_directory_attributes, planned_directory_flags,
+                             planned_reserve,       planned_truncate};
 
 class PlannedCalls : public FileTest {
  protected:
@@ -715,6 +744,8 @@ class PlannedCalls : public FileTest {
     g_modes_at_acl.clear();
     g_random.clear();
     g_raise.reset();
+    g_directory_attributes.reset();
+    g_attributes_asked.clear();
     g_directory_flags.reset();
     g_flags_asked.clear();
     g_reserved.clear();
@@ -959,17 +990,53 @@ TEST_F(PlannedCalls, WhereTheRenameIsRefusedAFileOfItsOwnIsRewrittenInPlace) {
   EXPECT_EQ(left(), (std::vector<std::string>{"out.txt", "target.txt"}));
 }
 
-// A directory that keeps its names, by its inode flags.
+// A directory that keeps its names, by its attributes or, where they
+// cannot tell, by its inode flags.
+
+constexpr std::uint64_t kBothAttributes = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+constexpr std::uint64_t kOtherAttributes = STATX_ATTR_NODUMP | STATX_ATTR_COMPRESSED;
+
+// What a directory's attributes and inode flags are said to be.
+struct DirectorySays {
+  std::optional<Attributes> attributes;  // none: they cannot be read (ENOSYS)
+  std::optional<int> flags;              // none: they cannot be read
+  int flags_error = 0;                   // ... and why not
+  bool flags_asked = true;               // whether the inode flags are asked for
+};
+
+// Makes the directory calls say it.
+void say(const DirectorySays& says) {
+  std::vector<Failure> failures;
+  g_directory_attributes = says.attributes;
+  if (!says.attributes) failures.push_back({Failure::directory_attributes, ENOSYS, 0, 100000});
+  g_directory_flags = says.flags;
+  if (!says.flags) failures.push_back({Failure::directory_flags, says.flags_error, 0, 100000});
+  g_failures = std::move(failures);
+  g_seen.assign(g_failures.size(), 0);
+}
 
 TEST_F(PlannedCalls, ADirectoryThatKeepsItsNamesGetsNoTemporaryFileAndItsFilesAreRewrittenInPlace) {
   struct Case {
     const char* what;
-    int flags;
+    DirectorySays says;
   };
   const Case cases[] = {
-      {"append-only", FS_APPEND_FL},
-      {"immutable", FS_IMMUTABLE_FL},
-      {"append-only and immutable, with flags of other kinds", FS_APPEND_FL | FS_IMMUTABLE_FL | FS_NOATIME_FL},
+      // The attributes tell it, though the inode flags cannot be read (a
+      // directory the user may write and search, not read).
+      {"append-only, by its attributes", {Attributes{STATX_ATTR_APPEND, kBothAttributes}, {}, EACCES, false}},
+      {"immutable, by its attributes", {Attributes{STATX_ATTR_IMMUTABLE, kBothAttributes}, {}, EACCES, false}},
+      {"append-only and immutable, with attributes of other kinds",
+       {Attributes{kBothAttributes | kOtherAttributes, kBothAttributes | kOtherAttributes}, {}, EACCES, false}},
+      {"append-only, by its attributes, where immutable is not reported",
+       {Attributes{STATX_ATTR_APPEND, STATX_ATTR_APPEND}, {}, EACCES, false}},
+      // The inode flags tell it where the attributes cannot.
+      {"append-only, by its inode flags, its attributes not reported", {Attributes{0, 0}, FS_APPEND_FL}},
+      {"immutable, by its inode flags, its attributes not reported", {Attributes{0, 0}, FS_IMMUTABLE_FL}},
+      {"append-only and immutable, by its inode flags with flags of other kinds",
+       {Attributes{0, 0}, FS_APPEND_FL | FS_IMMUTABLE_FL | FS_NOATIME_FL}},
+      {"immutable, by its inode flags, where only append-only is reported (not set)",
+       {Attributes{0, STATX_ATTR_APPEND}, FS_IMMUTABLE_FL}},
+      {"append-only, by its inode flags, where its attributes cannot be read", {std::nullopt, FS_APPEND_FL}},
   };
   for (const Case& c : cases) {
     fs::remove_all(dir_ / "out.txt");
@@ -977,12 +1044,14 @@ TEST_F(PlannedCalls, ADirectoryThatKeepsItsNamesGetsNoTemporaryFileAndItsFilesAr
     write_file(dir_ / "out.txt", "a longer content");
     ASSERT_EQ(::chmod(path("out.txt").c_str(), 0640), 0);
     forget();
-    g_directory_flags = c.flags;
-    plan({});
+    say(c.says);
     EXPECT_EQ(write_out("new content"), 0) << c.what << ": an earlier file";
     EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
     EXPECT_EQ(mode_of(path("out.txt")), 0640u) << c.what;
-    EXPECT_EQ(g_flags_asked, std::vector<std::string>{dir_.path().string()}) << c.what << ": the directory's flags";
+    EXPECT_EQ(g_attributes_asked, std::vector<std::string>{dir_.path().string()}) << c.what << ": its attributes";
+    EXPECT_EQ(g_flags_asked, c.says.flags_asked ? std::vector<std::string>{dir_.path().string()}
+                                                : std::vector<std::string>{})
+        << c.what << ": its inode flags";
 
     fs::remove(dir_ / "out.txt");
     const WriteResult nothing = write_result("new");
@@ -1003,30 +1072,71 @@ TEST_F(PlannedCalls, ADirectoryThatKeepsItsNamesGetsNoTemporaryFileAndItsFilesAr
   }
 }
 
-TEST_F(PlannedCalls, WhereTheDirectorysFlagsKeepNoNamesOrCannotBeReadATemporaryFileIsMade) {
+TEST_F(PlannedCalls, WhereTheDirectorysAttributesAndFlagsKeepNoNamesOrCannotBeReadATemporaryFileIsMade) {
   struct Case {
     const char* what;
-    std::optional<int> flags;  // none: they cannot be read
-    int error;                 // why they cannot be read
+    DirectorySays says;
   };
   const Case cases[] = {
-      {"no flags", 0, 0},
-      {"flags of other kinds", FS_NOATIME_FL | FS_NODUMP_FL | FS_SYNC_FL | FS_NOCOW_FL, 0},
-      {"a file system that keeps no flags", std::nullopt, ENOTTY},
-      {"a directory this user may not read", std::nullopt, EACCES},
+      // The attributes tell it: the inode flags are not asked for.
+      {"both attributes reported, neither set", {Attributes{0, kBothAttributes}, {}, EACCES, false}},
+      {"attributes of other kinds", {Attributes{kOtherAttributes, kBothAttributes | kOtherAttributes}, {}, EACCES, false}},
+      // The inode flags tell it where the attributes cannot.
+      {"no flags, its attributes not reported", {Attributes{0, 0}, 0}},
+      {"flags of other kinds, its attributes not reported",
+       {Attributes{0, 0}, FS_NOATIME_FL | FS_NODUMP_FL | FS_SYNC_FL | FS_NOCOW_FL}},
+      {"a file system that keeps no flags, its attributes not reported", {Attributes{0, 0}, {}, ENOTTY}},
+      {"a directory this user may not read, its attributes not reported", {Attributes{0, 0}, {}, EACCES}},
+      {"only append-only reported, not set, and no flags", {Attributes{0, STATX_ATTR_APPEND}, 0}},
+      {"an attribute set that is not reported, and no flags", {Attributes{STATX_ATTR_APPEND, 0}, 0}},
+      {"attributes that cannot be read, and no flags", {std::nullopt, 0}},
+      {"neither attributes nor flags that can be read", {std::nullopt, {}, EACCES}},
   };
   for (const Case& c : cases) {
     for (const bool earlier : {true, false}) {
       fs::remove(dir_ / "out.txt");
       if (earlier) write_file(dir_ / "out.txt", "old");
       forget();
-      g_directory_flags = c.flags;
-      plan(c.flags ? std::vector<Failure>{} : std::vector<Failure>{{Failure::directory_flags, c.error}});
+      say(c.says);
       EXPECT_EQ(write_out("new content"), 0) << c.what;
       EXPECT_EQ(g_created.size(), 1u) << c.what << ": a temporary file is made";
       EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "rename"), 1) << c.what;
+      EXPECT_EQ(g_flags_asked.size(), c.says.flags_asked ? 1u : 0u) << c.what << ": its inode flags";
       EXPECT_EQ(read_file(dir_ / "out.txt"), "new content") << c.what;
       EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+    }
+  }
+}
+
+// The system's attributes of a directory, in the temporary directories of
+// two kinds of file system (ext4 or whatever the system's is, and tmpfs),
+// where the directory's inode flags can be set.
+TEST_F(FileTest, TheSystemsAttributesOfADirectoryTellWhetherItKeepsItsNames) {
+  if (!test_support::directory_flags_work()) GTEST_SKIP() << "this process may not make a directory append-only";
+  using test_support::DirectoryFlags;
+  struct Case {
+    DirectoryFlags flags;
+    std::uint64_t attributes;  // of the two that keep names
+  };
+  const Case cases[] = {{DirectoryFlags::none, 0},
+                        {DirectoryFlags::append_only, STATX_ATTR_APPEND},
+                        {DirectoryFlags::immutable, STATX_ATTR_IMMUTABLE}};
+  for (const fs::path& parent : {fs::temp_directory_path(), fs::path("/dev/shm")}) {
+    if (!fs::is_directory(parent)) continue;
+    const TempDir base(parent);
+    for (const Case& c : cases) {
+      const fs::path sub = base / ("flags" + std::to_string(static_cast<int>(c.flags)));
+      fs::create_directory(sub);
+      try {
+        test_support::set_directory_flags(sub, c.flags);
+      } catch (const std::system_error&) {
+        break;  // a file system whose inode flags cannot be set
+      }
+      std::uint64_t attributes = 0;
+      std::uint64_t reported = 0;
+      ASSERT_EQ(system_file_calls().directory_attributes(sub.c_str(), &attributes, &reported), 0) << sub;
+      EXPECT_EQ(reported & kBothAttributes, kBothAttributes) << sub << ": both are reported";
+      EXPECT_EQ(attributes & kBothAttributes, c.attributes) << sub;
     }
   }
 }
@@ -1799,6 +1909,123 @@ const EndingSignalCase kEndingSignals[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, ::testing::ValuesIn(kEndingSignals));
 
+
+// A rewrite in place where another file is put at the name between the look
+// at it and its opening, as a user who may rename entries in the directory
+// can (`mv other.txt out.txt`).
+
+// The planned calls, but the opening of a file for a rewrite in place first
+// renames the file at `g_put_at_name` to its name, once.
+std::string g_put_at_name;
+
+int open_after_putting_another_at_the_name(const char* path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) == 0 && (flags & O_ACCMODE) == O_WRONLY && !g_put_at_name.empty()) {
+    if (::rename(g_put_at_name.c_str(), path) != 0) return -1;
+    g_put_at_name.clear();
+  }
+  return planned_open(path, flags, mode);
+}
+
+constexpr FileCalls kPutAtTheName = [] {
+  FileCalls calls = kPlanned;
+  calls.open = open_after_putting_another_at_the_name;
+  return calls;
+}();
+
+TEST_F(PlannedCalls, ARewriteInPlaceLeavesAnotherFilePutAtTheNameSinceItWasLookedAtAsItWas) {
+  struct Case {
+    const char* what;  // why the file is rewritten in place
+    std::vector<Failure> failures;
+    std::optional<Attributes> attributes;  // of the directory; none: its own
+  };
+  const Case cases[] = {
+      {"the directory may not be written", {{Failure::create, EACCES, 0, 100000}}, std::nullopt},
+      {"the directory keeps its names", {}, Attributes{STATX_ATTR_APPEND, kBothAttributes}},
+      {"the rename is refused", {{Failure::rename, EPERM}}, std::nullopt},
+  };
+  const std::string other = "another file of the user's, longer than the new content";
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    write_file(dir_ / "out.txt", "the earlier file");
+    write_file(dir_ / "other.txt", other);
+    ASSERT_EQ(::chmod(path("other.txt").c_str(), 0604), 0);
+    const ino_t other_inode = lstat_of(path("other.txt")).st_ino;
+    forget();
+    plan(c.failures);
+    g_directory_attributes = c.attributes;
+    g_put_at_name = path("other.txt");
+    const WriteResult result = write_whole_file(path("out.txt"), as_bytes("new content"), kPutAtTheName);
+    EXPECT_TRUE(g_put_at_name.empty()) << c.what << ": the other file was put at the name";
+    EXPECT_EQ(result.error, kReplacedMeanwhile) << c.what;
+    EXPECT_FALSE(result.no_temporary) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), other) << c.what << ": the other file, byte for byte";
+    EXPECT_EQ(lstat_of(path("out.txt")).st_ino, other_inode) << c.what;
+    EXPECT_EQ(mode_of(path("out.txt")), 0604u) << c.what;
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "reserve"), 0) << c.what << ": no room is asked for it";
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "truncate"), 0) << c.what << ": it is not cut";
+    EXPECT_EQ(left(), std::vector<std::string>{"out.txt"}) << c.what;
+  }
+}
+
+// A signal that ends the run where the temporary file cannot be removed.
+
+TEST_F(PlannedCalls, ASignalWhoseRemovalOfTheTemporaryFileFailsNamesItOnStandardErrorWithWhy) {
+  struct Case {
+    const char* what;
+    int signal;
+    int error;        // why the removal fails
+    std::string why;  // what is said of it; empty: nothing is said
+  };
+  const Case cases[] = {
+      {"SIGTERM, a removal not permitted", SIGTERM, EPERM, "Operation not permitted"},
+      {"SIGINT, a removal denied", SIGINT, EACCES, "Permission denied"},
+      {"SIGHUP, a read-only file system", SIGHUP, EROFS, "Read-only file system"},
+      {"SIGQUIT, a busy file", SIGQUIT, EBUSY, "Device or resource busy"},
+      {"SIGUSR1, a failure of input or output", SIGUSR1, EIO, "Input/output error"},
+      {"the last real-time signal, a stale file handle", SIGRTMAX, ESTALE, "Stale file handle"},
+      {"SIGTERM, an error number a removal does not give", SIGTERM, EXDEV, "error 18"},
+      {"SIGTERM, a temporary file another process removed first", SIGTERM, ENOENT, ""},
+  };
+  for (const Case& c : cases) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    write_file(dir_ / "out.txt", "old");
+    forget();
+    plan({{Failure::unlink, c.error}});
+    g_raise = Raise{Failure::write, c.signal};
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const rlimit no_core{0, 0};
+      ::setrlimit(RLIMIT_CORE, &no_core);
+      if (::dup2(ends[1], STDERR_FILENO) < 0) ::_exit(100);
+      remove_temporary_file_on_ending_signals();
+      ::_exit(write_out("new content") == 0 ? 0 : 1);
+    }
+    ::close(ends[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    std::string err;
+    std::array<char, 4096> chunk{};
+    for (ssize_t n; (n = ::read(ends[0], chunk.data(), chunk.size())) > 0;) err.append(chunk.data(), n);
+    ::close(ends[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << c.what << ": the process ended by itself, status " << status;
+    EXPECT_EQ(WTERMSIG(status), c.signal) << c.what;
+    EXPECT_EQ(read_file(dir_ / "out.txt"), "old") << c.what;
+    std::vector<std::string> temporary = left();
+    std::erase(temporary, "out.txt");
+    if (c.why.empty()) {
+      EXPECT_EQ(temporary, std::vector<std::string>{}) << c.what;
+      EXPECT_EQ(err, "") << c.what;
+      continue;
+    }
+    ASSERT_EQ(temporary.size(), 1u) << c.what << ": the temporary file is left";
+    EXPECT_EQ(err, "annotate: the temporary file " + path(temporary.front()) + " could not be removed (" + c.why +
+                       ")\n")
+        << c.what;
+  }
+}
 
 // What a rewrite in place that fails gives.
 

@@ -381,7 +381,8 @@ Launch launch_of(const fs::path& drive, const RunOptions& options) {
   if (options.file_size_limit) launch.file_size_limit = static_cast<rlim_t>(*options.file_size_limit);
   if (options.umask) launch.umask = static_cast<mode_t>(*options.umask);
   launch.ignored_signals = options.ignored_signals;
-  launch.traced = options.signal_while_writing.has_value() || options.watch_temporary_files;
+  launch.traced = options.signal_while_writing.has_value() || options.directory_flags_while_held.has_value() ||
+                  options.watch_temporary_files;
   launch.own_pid_namespace = options.own_pid_namespace;
   launch.environment = environment_for(launch.traced);
   return launch;
@@ -606,9 +607,10 @@ void wait_or_kill(Child& child, int seconds) {
 }
 
 // One traced copy of the program, its standard output and error going to
-// files in `scratch`. With a signal: held where the options say, where
-// `run.left_while_held` takes what the run's directory holds and the signal
-// is sent, then let go to its end; without one, traced to its end.
+// files in `scratch`. With a signal or directory flags: held where the
+// options say, where `run.left_while_held` takes what the run's directory
+// holds, the directory is given its flags and the signal is sent, then let
+// go to its end; without either, traced to its end.
 Child run_traced(const Launch& launch, const fs::path& scratch, const RunOptions& options, const fs::path& drive,
                  ProgramRun& run) {
   Child child;
@@ -618,10 +620,12 @@ Child run_traced(const Launch& launch, const fs::path& scratch, const RunOptions
     child.pid = spawn(launch, out.get(), err.get());
   }
   try {
-    const HoldAt* hold_at = options.signal_while_writing ? &options.hold_at : nullptr;
+    const bool held = options.signal_while_writing || options.directory_flags_while_held;
+    const HoldAt* hold_at = held ? &options.hold_at : nullptr;
     if (trace(child.pid, child.wait_status, hold_at, options.signal_while_writing.value_or(0), run.temporary_made)) {
       run.left_while_held = entries_of(drive);
-      ::kill(child.pid, *options.signal_while_writing);
+      if (options.directory_flags_while_held) set_directory_flags(drive, *options.directory_flags_while_held);
+      if (options.signal_while_writing) ::kill(child.pid, *options.signal_while_writing);
       if (::ptrace(PTRACE_DETACH, child.pid, nullptr, 0) != 0) throw_errno("PTRACE_DETACH");
       wait_or_kill(child, options.kill_after_seconds);
     }

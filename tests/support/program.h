@@ -108,6 +108,11 @@ struct RunOptions {
   // captured. ProgramRun::left_while_held is what the directory held then.
   std::optional<int> signal_while_writing;
   HoldAt hold_at = HoldAt::first_temporary_write;
+  // Holds the program (it runs traced) where `hold_at` says and gives the
+  // run's directory these inode flags there, before the signal above is
+  // sent (if one is), then lets it go on; for one copy whose standard output
+  // is captured. They are taken away before the directory is removed.
+  std::optional<DirectoryFlags> directory_flags_while_held;
   // Runs the program traced, for one copy whose standard output is
   // captured, and sees whether it makes a temporary file
   // (ProgramRun::temporary_made).
@@ -161,11 +166,13 @@ struct ProgramRun {
   std::optional<std::string> response;
   // Everything in the run's directory after the run, by name (entries_of).
   std::map<std::string, Entry> left;
-  // With RunOptions::signal_while_writing: everything in the run's directory
-  // while the program was held; none when it never came there.
+  // With RunOptions::signal_while_writing or directory_flags_while_held:
+  // everything in the run's directory while the program was held; none when
+  // it never came there.
   std::optional<std::map<std::string, Entry>> left_while_held;
-  // With RunOptions::watch_temporary_files or signal_while_writing: whether
-  // the program opened a file it made under a temporary name.
+  // With RunOptions::watch_temporary_files, signal_while_writing or
+  // directory_flags_while_held: whether the program opened a file it made
+  // under a temporary name.
   bool temporary_made = false;
   // With RunOptions::readers: for each reader, the output files that stand
   // as regular files, by name, and whether that reader may open them for
