@@ -20,8 +20,8 @@ std::string usage_text() {
   return "Usage: annotate\n"
          "Annotates the grammar of a Chinese text. Reads " + path(kInputName) +
          " in the working\n"
-         "directory (word/tag tokens separated by blanks, in GBK; its first 1000 bytes)\n"
-         "and writes there, each file whole or not at all:\n"
+         "directory (GBK word/tag tokens, three blanks between tokens, the whole text on\n"
+         "one line; its first 1000 bytes) and writes there, each file whole or not at all:\n"
          "  " + path(kAnnotatedName) + "      the text merged with the syntax templates found for it\n"
          "  " + path(kParametersName) + "  the token count field of every sentence, each followed by \",\"\n"
          "  " + path(kResponseName) + "  the response signal \"1\"\n"

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "core/scan.h"
 #include "core/strings.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -15,10 +21,16 @@ namespace {
 // The two UTF-16 byte order marks: little-endian, big-endian.
 constexpr std::array<std::array<Byte, 2>, 2> kUtf16Marks = {{{0xFF, 0xFE}, {0xFE, 0xFF}}};
 
+// The UTF-8 byte order mark, U+FEFF.
+constexpr std::array<Byte, 3> kUtf8Mark = {0xEF, 0xBB, 0xBF};
+
+bool begins_with(TextView str1, std::span<const Byte> mark) {
+  return str1.size() >= mark.size() && std::equal(mark.begin(), mark.end(), str1.begin());
+}
+
 bool begins_with_utf16_mark(TextView str1) {
-  return str1.size() >= 2 && std::any_of(kUtf16Marks.begin(), kUtf16Marks.end(), [&](const auto& mark) {
-           return str1[0] == mark[0] && str1[1] == mark[1];
-         });
+  return std::any_of(kUtf16Marks.begin(), kUtf16Marks.end(),
+                     [&](const auto& mark) { return begins_with(str1, mark); });
 }
 
 // Whether `str1` is UTF-8 with a whole character from U+0080 up.
@@ -33,8 +45,22 @@ bool seems_utf8(TextView str1, bool cut_at_limit) {
   return leads > (split ? 1 : 0);
 }
 
-// The name iconv knows each OtherEncoding by, in the order of its values.
-constexpr std::string_view kIconvNames[] = {"", "UTF-8", "UTF-16"};
+// What standard error says of each OtherEncoding, in the order of its
+// values: the words it names the encoding by, the name iconv knows it by,
+// and the command (if any) that the file must go through before iconv, as
+// it is pasted into a shell; the file's path follows it. sed reads "\xEF" as
+// the byte EF; the quotes keep the shell from reading the backslashes.
+struct EncodingAdvice {
+  std::string_view name;
+  std::string_view iconv_name;
+  std::string_view filter;
+};
+constexpr EncodingAdvice kEncodingAdvice[] = {
+    {"", "", ""},
+    {"UTF-8", "UTF-8", ""},
+    {"UTF-16", "UTF-16", ""},
+    {"UTF-8 with a byte order mark", "UTF-8", R"(sed '1s/^\xEF\xBB\xBF//')"},
+};
 
 // The bytes that stand between tokens or end a line: no part of a token.
 constexpr std::string_view kBlanksAndLineEnds = " \t\r\n";
@@ -47,8 +73,15 @@ struct GluingByte {
 };
 constexpr std::array<GluingByte, 3> kGluingBytes = {{{'\t', "a tab"}, {'\r', "a line end"}, {'\n', "a line end"}}};
 
+// The one byte that separates tokens.
+constexpr Byte kTokenSeparator = ' ';
+
 // The gap between tokens that the library's patterns are laid out with.
 constexpr std::string_view kPatternGap = "   ";
+
+// The words standard error gives a gap shorter than kPatternGap, by its
+// number of blanks less one.
+constexpr std::array<std::string_view, kPatternGap.size() - 1> kShortGapNames = {"one blank", "two blanks"};
 
 // The bytes of `bytes` as a table over every byte value, looked at once a
 // byte of the text.
@@ -82,34 +115,111 @@ bool holds_no_token(TextView str1) {
   return !slash && !std::all_of(str1.begin(), str1.end(), is_blank_or_line_end);
 }
 
-// The offset of the first byte of kGluingBytes before the last byte of
-// `str1` that is no blank or line end.
+// The offset of the first byte of kGluingBytes in `str1`, or its size when
+// it has none. Each is looked for by memchr, which passes over the bytes
+// before it many at a time, and only before the first found so far.
+std::size_t first_gluing_byte(TextView str1) {
+  std::size_t first = str1.size();
+  if (str1.empty()) return first;
+  for (const GluingByte& g : kGluingBytes) {
+    const void* at = std::memchr(str1.data(), g.byte, first);
+    if (at != nullptr) first = static_cast<std::size_t>(static_cast<const Byte*>(at) - str1.data());
+  }
+  return first;
+}
+
+// The offset of the first byte of kGluingBytes that stands after the "/"
+// of its token (the bytes since the last kTokenSeparator hold one) and before
+// the last byte of `str1` that is no blank or line end.
 std::optional<std::size_t> first_glued(TextView str1) {
   // Past the last such byte; the text's beginning when it has none.
   const auto end = std::find_if_not(str1.rbegin(), str1.rend(), is_blank_or_line_end).base();
-  const auto glued = std::find_if(str1.begin(), end, glues);
-  if (glued == end) return std::nullopt;
-  return static_cast<std::size_t>(glued - str1.begin());
-}
-
-// Whether `str1` holds more than one token: more than one run of bytes
-// between blanks and line ends that holds a "/".
-bool holds_tokens_to_separate(TextView str1) {
-  std::size_t count = 0;
-  auto from = str1.begin();
-  while (from != str1.end() && count < 2) {
-    const auto run_end = std::find_if(from, str1.end(), is_blank_or_line_end);
-    if (std::find(from, run_end, Byte{'/'}) != run_end) ++count;
-    from = run_end == str1.end() ? run_end : run_end + 1;
+  const auto first = str1.begin() + static_cast<std::ptrdiff_t>(first_gluing_byte(str1));
+  if (first >= end) return std::nullopt;
+  // From the beginning of the token of the first one on, byte by byte.
+  const auto token = std::find(std::make_reverse_iterator(first), str1.rend(), kTokenSeparator).base();
+  bool after_slash = false;  // the bytes since the last separator hold a "/"
+  for (auto it = token; it != end; ++it) {
+    if (after_slash && glues(*it)) return static_cast<std::size_t>(it - str1.begin());
+    after_slash = (after_slash || *it == '/') && *it != kTokenSeparator;
   }
-  return count > 1;
+  return std::nullopt;
 }
 
-// Whether `str1` has tokens to separate but nowhere the patterns' gap.
-bool lacks_pattern_gap(TextView str1) {
-  const TextView gap = as_bytes(kPatternGap);
-  return std::search(str1.begin(), str1.end(), gap.begin(), gap.end()) == str1.end() &&
-         holds_tokens_to_separate(str1);
+bool holds_slash(TextView::iterator from, TextView::iterator to) { return std::find(from, to, Byte{'/'}) != to; }
+
+// The bytes a block of separator_bits covers, one bit each.
+constexpr std::size_t kBlock = 64;
+
+// The high bits of the eight bytes of `word` that are kTokenSeparator, as
+// eight bits, the lowest for the first byte.
+std::uint64_t separator_bits_of_word(std::uint64_t word) {
+  // The high bits of the eight bytes of a word, gathered into its top byte.
+  constexpr std::uint64_t kGather = 0x0102040810204080ull;
+  return (scan::detail::bytes_equal(word, kTokenSeparator) >> 7) * kGather >> 56;
+}
+
+// One bit a byte for the kBlock bytes of `str1` from `from`, the lowest for
+// the first: set where the byte is kTokenSeparator or lies past the text's
+// end. Eight bytes are compared at a time.
+std::uint64_t separator_bits(TextView str1, std::size_t from) {
+  const std::size_t size = str1.size();
+  if (from >= size) return ~std::uint64_t{0};
+  std::uint64_t bits = 0;
+  if (size - from >= kBlock) {
+    for (std::size_t chunk = 0; chunk < kBlock / 8; ++chunk) {
+      bits |= separator_bits_of_word(scan::detail::load_word(str1.data() + from + 8 * chunk)) << (8 * chunk);
+    }
+    return bits;
+  }
+  const int len = static_cast<int>(size);
+  for (std::size_t chunk = 0; from + 8 * chunk < size; ++chunk) {
+    const int at = static_cast<int>(from + 8 * chunk);
+    bits |= separator_bits_of_word(scan::detail::word_at(str1.data(), len, at)) << (8 * chunk);
+  }
+  // word_at gives 0 for the places past the end, which is no separator.
+  return bits | ~std::uint64_t{0} << (size - from);
+}
+
+// The first run of kTokenSeparator shorter than kPatternGap between two
+// tokens of `str1`: two runs of other bytes that hold a "/". A byte of a word
+// stands before its first separator and after its last, which the bits of
+// separator_bits show for kBlock bytes at a time; only the words next to such
+// a run are looked at for a "/".
+std::optional<ShortGap> first_short_gap(TextView str1) {
+  const auto begin = str1.begin();
+  const auto end = str1.end();
+  std::uint64_t bits = separator_bits(str1, 0);
+  std::uint64_t before = 1;  // the bit of the byte before the block: before the text, a separator
+  for (std::size_t from = 0; from < str1.size(); from += kBlock) {
+    const std::uint64_t next = separator_bits(str1, from + kBlock);
+    // The first separator of every run that follows a byte of a word; of
+    // those, runs[blanks] marks the runs of exactly `blanks` separators that
+    // a byte of a word follows.
+    std::uint64_t longer = bits & ~(bits << 1 | before);
+    std::array<std::uint64_t, kPatternGap.size()> runs{};
+    for (std::size_t blanks = 1; blanks < kPatternGap.size(); ++blanks) {
+      const std::uint64_t separator_after = bits >> blanks | next << (kBlock - blanks);
+      runs[blanks] = longer & ~separator_after;
+      longer &= separator_after;
+    }
+    std::uint64_t short_runs = 0;
+    for (const std::uint64_t r : runs) short_runs |= r;
+    for (; short_runs != 0; short_runs &= short_runs - 1) {
+      const auto bit = static_cast<std::size_t>(std::countr_zero(short_runs));
+      const auto blanks = static_cast<std::size_t>(
+          std::find_if(runs.begin(), runs.end(), [&](std::uint64_t r) { return (r >> bit) & 1; }) - runs.begin());
+      const auto gap = begin + static_cast<std::ptrdiff_t>(from + bit);
+      const auto word = std::find(std::make_reverse_iterator(gap), str1.rend(), kTokenSeparator).base();
+      const auto next_word = gap + static_cast<std::ptrdiff_t>(blanks);
+      if (holds_slash(word, gap) && holds_slash(next_word, std::find(next_word, end, kTokenSeparator))) {
+        return ShortGap{from + bit, blanks};
+      }
+    }
+    before = bits >> (kBlock - 1);
+    bits = next;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -153,7 +263,7 @@ LoadedText load_text(const InputFile& input) {
   loaded.encoding = read_encoding(input.bytes, loaded.str1, loaded.cut && !loaded.zero_at);
   loaded.no_token = holds_no_token(loaded.str1);
   loaded.glued_at = first_glued(loaded.str1);
-  loaded.single_blanks = lacks_pattern_gap(loaded.str1);
+  loaded.short_gap = first_short_gap(loaded.str1);
   return loaded;
 }
 
@@ -162,7 +272,7 @@ TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit) {
   if (begins_with_utf16_mark(str1)) {
     encoding.seems = OtherEncoding::utf16;
   } else if (seems_utf8(str1, cut_at_limit)) {
-    encoding.seems = OtherEncoding::utf8;
+    encoding.seems = begins_with(str1, kUtf8Mark) ? OtherEncoding::utf8_with_mark : OtherEncoding::utf8;
   }
   // With the byte after the cut, a character the cut split is whole again;
   // only what lies inside the text is named.
@@ -192,9 +302,11 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
                        " is longer than 1000 bytes; only its first 1000 bytes were read");
   }
   if (loaded.encoding.seems != OtherEncoding::none) {
-    const std::string name(kIconvNames[static_cast<std::size_t>(loaded.encoding.seems)]);
-    messages.push_back("the input file " + path + " seems to be " + name +
-                       ", but the program reads GBK; convert it first, e.g. with iconv -f " + name + " -t GBK");
+    const EncodingAdvice& advice = kEncodingAdvice[static_cast<std::size_t>(loaded.encoding.seems)];
+    const std::string iconv = "iconv -f " + std::string(advice.iconv_name) + " -t GBK";
+    const std::string command = advice.filter.empty() ? iconv : std::string(advice.filter) + " " + path + " | " + iconv;
+    messages.push_back("the input file " + path + " seems to be " + std::string(advice.name) +
+                       ", but the program reads GBK; convert it first, e.g. with " + command);
   } else if (loaded.encoding.not_gbk_at) {
     const std::size_t at = *loaded.encoding.not_gbk_at;
     constexpr char kHex[] = "0123456789ABCDEF";
@@ -205,20 +317,22 @@ std::vector<std::string> load_problem_messages(const LoadedText& loaded, const s
   }
   // The first ASCII character of a UTF-16 text cut it, most often before its
   // first "/": the line of its encoding says all. A text with no token has
-  // none to separate, and no tokens at all (`single_blanks` is false).
+  // no "/", so neither `glued_at` nor `short_gap` is set.
   const bool utf16 = loaded.encoding.seems == OtherEncoding::utf16;
-  if (!loaded.no_token && !utf16 && loaded.glued_at) {
+  if (!utf16 && loaded.glued_at) {
     const std::size_t at = *loaded.glued_at;
     messages.push_back("the input file " + path + " holds " + std::string(gluing_name(loaded.str1[at])) +
                        " at byte " + std::to_string(at + 1) +
                        ", but only blanks separate tokens: the word after it is glued to the tag before it and its "
                        "sentence is not found; write the text on one line, three blanks between tokens");
   }
-  if (!utf16 && loaded.single_blanks) {
-    messages.push_back("the input file " + path +
-                       " has no three blanks between its tokens, but the library's patterns have three blanks "
-                       "between tokens: its sentences are not found, or only by chance; write three blanks between "
-                       "tokens");
+  if (!utf16 && loaded.short_gap) {
+    const ShortGap& gap = *loaded.short_gap;
+    messages.push_back("the input file " + path + " has " + std::string(kShortGapNames[gap.blanks - 1]) +
+                       " between two tokens at byte " + std::to_string(gap.at + 1) +
+                       ", the first place with fewer than three, but the library's patterns have three blanks "
+                       "between tokens: a sentence with fewer is not found, or only by chance; write three blanks "
+                       "between tokens");
   }
   if (loaded.no_token && !utf16) {
     messages.push_back("no word/tag token was found in the input file " + path +

@@ -42,6 +42,10 @@ enum class OtherEncoding : unsigned char {
   // FE FF (big-endian), as a Windows editor writes a file saved as "Unicode".
   // Its ASCII characters hold a zero byte each, so the first of them cut it.
   utf16,
+  // UTF-8 as `utf8` is, that begins with the UTF-8 byte order mark EF BB BF
+  // (U+FEFF), as some Windows editors write a file saved as UTF-8. GBK has no
+  // such character, so iconv stops at it: the mark must go first.
+  utf8_with_mark,
 };
 
 // What the bytes of the loaded text say of the encoding it was written in.
@@ -51,6 +55,12 @@ struct TextEncoding {
   // begins no GBK character; a lead byte that the 1000-byte cut left alone is
   // none.
   std::optional<std::size_t> not_gbk_at;
+};
+
+// A run of spaces between two tokens, shorter than the library's gap.
+struct ShortGap {
+  std::size_t at = 0;      // the offset of its first space
+  std::size_t blanks = 0;  // its spaces: one or two
 };
 
 struct LoadedText {
@@ -64,18 +74,20 @@ struct LoadedText {
   // (CR or LF), but no "/": not one word/tag token, so nothing of it can be
   // annotated.
   bool no_token = false;
-  // The offset of the first tab or line end (CR or LF) with a byte other than
-  // a blank or a line end after it: one that stands between tokens. Only
-  // spaces separate tokens, so it glues the word after it to the tag before
-  // it. Tabs and line ends at the end of the text separate nothing.
+  // The offset of the first tab or line end (CR or LF) that stands in a token
+  // after its "/" (the bytes since the last space hold one) and has a byte
+  // other than a blank or a line end after it. Only spaces separate tokens,
+  // so it is a byte of the tag, which takes in the word after it. One before
+  // the "/" is a byte of the word, as is one after a space (of the next
+  // token's word); tabs and line ends at the end of the text separate
+  // nothing.
   std::optional<std::size_t> glued_at;
-  // The text holds more than one token (a run of bytes between blanks and
-  // line ends that holds a "/") and nowhere three spaces in a row, the gap
-  // the library's patterns have between tokens: the spans of its sentences
-  // are shorter than the library's, and a sentence is found only where its
-  // span is another pattern's (its template then does not line up with its
-  // words).
-  bool single_blanks = false;
+  // The first run of fewer spaces than the library's patterns have between
+  // tokens (three) that stands directly between two tokens (runs of bytes
+  // between spaces that hold a "/"): the span of its sentence is shorter
+  // than the library's, and the sentence is found only where its span is
+  // another pattern's (its template then does not line up with its words).
+  std::optional<ShortGap> short_gap;
 };
 
 // The loaded text of the input's bytes: at most the first kReadLimit, up to
@@ -93,13 +105,14 @@ TextEncoding read_encoding(TextView read, TextView str1, bool cut_at_limit);
 // What standard error says of the loaded text taken from the input at `path`,
 // in order: that it could not be read (with the system's reason), that a zero
 // byte cut it, or else that it was cut at 1000 bytes, then at most one line of
-// its encoding: that it seems to be UTF-16 or UTF-8, with the command that
-// converts it, or else which byte is the first that is no GBK; then that a tab
-// or a line end stands between its tokens, and that it has no three blanks
-// between its tokens; last, that it holds no word/tag token. A text that seems
-// to be UTF-16 gets neither of the last three lines (its first ASCII
-// character cut it, so the line of its encoding says all), nor does a text
-// with no token get the two before the last. None when all went well.
+// its encoding: that it seems to be UTF-16, UTF-8 or UTF-8 with a byte order
+// mark, with the command that converts it, or else which byte is the first
+// that is no GBK; then which tab or line end is the first to stand after the
+// "/" of its token, and where the first gap of fewer than three blanks between
+// two tokens is; last, that it holds no word/tag token. A text that seems to be
+// UTF-16 gets neither of the last three lines (its first ASCII character cut
+// it, so the line of its encoding says all); a text with no token has no "/"
+// for the two before the last. None when all went well.
 std::vector<std::string> load_problem_messages(const LoadedText& loaded, const std::string& path);
 
 }  // namespace annotate

@@ -9,13 +9,15 @@
 //   - standard error says only what the input calls for: a zero byte in the
 //     first 1000 bytes at its offset, or else the cut when the input is
 //     longer than 1000 bytes, that the text seems to be UTF-16 (it begins with
-//     a byte order mark) or UTF-8, or else which of its bytes is the first
-//     that the C library's converter does not take as GBK; then, for a text
-//     with a "/" that is not UTF-16, the first tab or line end with something
-//     beyond blanks and line ends after it, and that it has two tokens or more
-//     but never three spaces in a row; that it holds no token (something
-//     beyond blanks and line ends, but no "/"; not said of UTF-16), and at most
-//     once, last, that a sentence is too long for its query numbers.
+//     a byte order mark), UTF-8 with a byte order mark (EF BB BF) or UTF-8,
+//     or else which of its bytes is the first that the C library's converter
+//     does not take as GBK; then, for a text with a "/" that is not UTF-16,
+//     the first tab or line end after the "/" of its token (tokens are split
+//     at spaces only) with something beyond blanks and line ends after it,
+//     and the first run of one or two spaces between two tokens that hold a
+//     "/"; that it holds no token (something beyond blanks and line ends,
+//     but no "/"; not said of UTF-16), and at most once, last, that a
+//     sentence is too long for its query numbers.
 // Run it with -max_len=1100 so that the cut is reached.
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/load.h"
@@ -144,35 +147,56 @@ bool lacks_tokens(std::string_view text) {
   return text.find('/') == std::string_view::npos && text.find_first_not_of(" \t\r\n") != std::string_view::npos;
 }
 
-// The offset of the first tab, CR or LF of `text` that a byte other than
-// space, tab, CR and LF follows, however far after it.
+// A run of bytes of `text` between spaces: its offset and its bytes.
+struct Piece {
+  std::size_t at;
+  std::string_view bytes;
+};
+
+// Every run of bytes other than a space, in order.
+std::vector<Piece> pieces_between_spaces(std::string_view text) {
+  std::vector<Piece> pieces;
+  std::size_t from = text.find_first_not_of(' ');
+  while (from != std::string_view::npos) {
+    const std::size_t to = std::min(text.find(' ', from), text.size());
+    pieces.push_back({from, text.substr(from, to - from)});
+    from = text.find_first_not_of(' ', to);
+  }
+  return pieces;
+}
+
+// The offset of the first tab, CR or LF of `text` that comes after a "/" of
+// its piece and that a byte other than space, tab, CR and LF follows, however
+// far after it.
 std::optional<std::size_t> first_separator_inside(std::string_view text) {
-  std::optional<std::size_t> pending;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\t' || c == '\r' || c == '\n') {
-      if (!pending) pending = i;
-    } else if (c != ' ' && pending) {
-      return pending;
-    }
+  for (const Piece& piece : pieces_between_spaces(text)) {
+    const std::size_t slash = piece.bytes.find('/');
+    if (slash == std::string_view::npos) continue;
+    const std::size_t in_piece = piece.bytes.find_first_of("\t\r\n", slash);
+    if (in_piece == std::string_view::npos) continue;
+    // Any later one is as far from the text's end, or nearer.
+    const std::size_t at = piece.at + in_piece;
+    if (text.find_first_not_of(" \t\r\n", at + 1) == std::string_view::npos) return std::nullopt;
+    return at;
   }
   return std::nullopt;
 }
 
-// Whether `text` has two or more runs holding a "/" between spaces, tabs,
-// CRs and LFs, and no three spaces in a row.
-bool single_blanks(std::string_view text) {
-  int tokens = 0;
-  bool slash = false;
-  for (const char c : std::string(text) + " ") {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      if (slash) ++tokens;
-      slash = false;
-    } else if (c == '/') {
-      slash = true;
+// The offset and length of the first run of one or two spaces of `text`
+// between two pieces that both hold a "/".
+std::optional<std::pair<std::size_t, std::size_t>> first_short_gap(std::string_view text) {
+  const std::vector<Piece> pieces = pieces_between_spaces(text);
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    const Piece& before = pieces[k - 1];
+    const Piece& after = pieces[k];
+    const std::size_t gap_at = before.at + before.bytes.size();
+    const std::size_t blanks = after.at - gap_at;
+    if (blanks <= 2 && before.bytes.find('/') != std::string_view::npos &&
+        after.bytes.find('/') != std::string_view::npos) {
+      return std::make_pair(gap_at, blanks);
     }
   }
-  return tokens >= 2 && text.find("   ") == std::string_view::npos;
+  return std::nullopt;
 }
 
 // "0x" and the byte in two hexadecimal digits.
@@ -213,6 +237,13 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
                                 " seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv "
                                 "-f UTF-16 -t GBK");
     ++next;
+  } else if (reads_as_utf8(loaded, cut) && loaded.starts_with("\xEF\xBB\xBF")) {
+    check(next < problems.size() &&
+          problems[next] == "the input file " + kPath +
+                                " seems to be UTF-8 with a byte order mark, but the program reads GBK; convert it "
+                                "first, e.g. with sed '1s/^\\xEF\\xBB\\xBF//' " + kPath +
+                                " | iconv -f UTF-8 -t GBK");
+    ++next;
   } else if (reads_as_utf8(loaded, cut)) {
     check(next < problems.size() &&
           problems[next] == "the input file " + kPath +
@@ -236,12 +267,13 @@ void check_problems(const std::vector<std::string>& problems, const annotate::Te
                                   "between tokens");
       ++next;
     }
-    if (single_blanks(loaded)) {
+    if (const auto gap = first_short_gap(loaded)) {
       check(next < problems.size() &&
-            problems[next] == "the input file " + kPath +
-                                  " has no three blanks between its tokens, but the library's patterns have three "
-                                  "blanks between tokens: its sentences are not found, or only by chance; write "
-                                  "three blanks between tokens");
+            problems[next] == "the input file " + kPath + " has " + (gap->second == 1 ? "one blank" : "two blanks") +
+                                  " between two tokens at byte " + std::to_string(gap->first + 1) +
+                                  ", the first place with fewer than three, but the library's patterns have three "
+                                  "blanks between tokens: a sentence with fewer is not found, or only by chance; "
+                                  "write three blanks between tokens");
       ++next;
     }
   }

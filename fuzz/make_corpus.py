@@ -4,10 +4,12 @@
 The seeds are tagged texts as a segmenter writes them, in GBK: the example
 input, every sentence of tests/data/library_sentences.txt, enumerations of
 every item class in both forms, brackets of every kind, CR LF, LF and tabs
-between tokens and after them, single, two and three blanks, one token among
-words, and texts at the 1000-byte limit; besides them, a file saved as
-UTF-16, texts with no word/tag token and a file whose zero byte comes before
-the limit. Run it from anywhere; it replaces what the two outputs held.
+between tokens and after them, in a tag, in a word and after blanks, single,
+two, three and four blanks, lines joined by one blank, one token among words,
+and texts at the 1000-byte limit; besides them, a file saved as UTF-16, UTF-8
+with and without its byte order mark, the mark before GBK, texts with no
+word/tag token and a file whose zero byte comes before the limit. Run it from
+anywhere; it replaces what the two outputs held.
 """
 import os
 import re
@@ -112,6 +114,17 @@ def seeds():
     yield "two_blanks", gbk("书/n  。/wj  书/n  。/wj")
     yield "three_blanks_once", gbk("书/n 。/wj   书/n 。/wj")
     yield "utf8_lf_single_blanks", "书/n 。/wj\n书/n 。/wj".encode("utf-8")
+    yield "lf_after_tag_then_blanks", gbk("书/n\n   。/wj")
+    yield "lf_in_tag", gbk("书/\nn   。/wj")
+    yield "lf_in_word", gbk("书\n/n   。/wj")
+    yield "lf_after_blanks", gbk(book + "   \n" + book)
+    yield "lf_between_single_blanks", gbk(book + " \n " + book)
+    yield "lines_joined_by_one_blank", gbk(" ".join(sentences[:6]))
+    yield "two_blanks_among_three", gbk(book + "  " + book + "   " + book)
+    yield "four_blanks", gbk("书/n    。/wj    书/n    。/wj")
+    yield "utf8_mark", b"\xef\xbb\xbf" + (book + "   " + book).encode("utf-8")
+    yield "utf8_mark_single_blanks_lf", b"\xef\xbb\xbf" + "书/n 。/wj\n书/n".encode("utf-8")
+    yield "utf8_mark_before_gbk", b"\xef\xbb\xbf" + gbk(book)
     yield "zero_before_limit", gbk("书/n   ") + b"\0" + b"\xff" * 1092
     yield "gaps", gbk("我/rr  吃/v    了/ule         一/m               个/q 苹果/n 。/wj")
     yield "slashes_dots", gbk("3./m 书/n ///w 。/wj ./ 书/n")
@@ -140,7 +153,7 @@ def dictionary():
     entries = ["/" + t for t in dict.fromkeys(tags)]
     entries += ["$", "$$", "$$$", "   ", "    ", "      ", "          ", "\r\n", "//", "./", "~", "^"]
     entries += ["$%d$" % k for k in range(1, 8)]
-    entries += ["\xff\xfe", "\xfe\xff"]  # the UTF-16 byte order marks
+    entries += ["\xff\xfe", "\xfe\xff", "\xef\xbb\xbf"]  # the UTF-16 and UTF-8 byte order marks
     marks = "。？！，、；：“”（）【】《》…—①⒈⑴㈠Ⅰⅰ甲乙丙丁"
     entries += [gbk(c).decode("latin-1") for c in marks]
     out = []
@@ -159,7 +172,7 @@ def main():
         with open(os.path.join(CORPUS, name), "wb") as f:
             f.write(data)
     with open(os.path.join(HERE, "annotate.dict"), "w", encoding="ascii") as f:
-        f.write("# Tags, separators, gap markers and marks of tagged texts (GBK) and the UTF-16 byte order marks,"
+        f.write("# Tags, separators, gap markers and marks of tagged texts (GBK) and the byte order marks,"
                 " for libFuzzer's -dict.\n")
         f.write(dictionary())
 

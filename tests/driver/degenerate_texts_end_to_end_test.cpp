@@ -47,12 +47,13 @@ const std::string kNoToken =
     "annotate: no word/tag token was found in the input file ./分词文件d.txt (a token is a word, an ASCII \"/\" and "
     "a tag, such as 我/rr); nothing could be annotated\n";
 
-// What standard error says of a text of tokens with single blanks between
-// them.
-const std::string kSingleBlanks =
-    "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
-    "have three blanks between tokens: its sentences are not found, or only by chance; write three blanks between "
-    "tokens\n";
+// What standard error says of the first gap of one blank between two tokens,
+// at `byte`.
+std::string one_blank_at(int byte) {
+  return "annotate: the input file ./分词文件d.txt has one blank between two tokens at byte " + std::to_string(byte) +
+         ", the first place with fewer than three, but the library's patterns have three blanks between tokens: a "
+         "sentence with fewer is not found, or only by chance; write three blanks between tokens\n";
+}
 
 std::string case_name(const testing::TestParamInfo<DegenerateCase>& param) {
   return "case" + std::to_string(param.index);
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                        2,
                        {{"我", 12}, {"。", 14}},
                        "2,0,",
-                       kSingleBlanks},
+                       one_blank_at(6)},  // after 我/rr
         // "/xxxxx" is retagged "/xixxx", whose x at its start and the x after
         // the i are two x tokens (the others are second letters of "xx");
         // both follow the one sentence end, the second the last token

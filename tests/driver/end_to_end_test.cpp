@@ -42,11 +42,11 @@ TEST(EndToEnd, OverviewSentenceWritesItsThreeFiles) {
   const ProgramRun run = run_program(gbk(kOverview));
   EXPECT_EQ(run.status, 0);
   // The sentence is found all the same: with single blanks its span is that
-  // of another pattern.
+  // of another pattern. The first blank is byte 6, after 我/rr.
   EXPECT_EQ(run.err,
-            "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's "
-            "patterns have three blanks between tokens: its sentences are not found, or only by chance; write three "
-            "blanks between tokens\n");
+            "annotate: the input file ./分词文件d.txt has one blank between two tokens at byte 6, the first place "
+            "with fewer than three, but the library's patterns have three blanks between tokens: a sentence with "
+            "fewer is not found, or only by chance; write three blanks between tokens\n");
   ASSERT_TRUE(run.annotated.has_value());
   EXPECT_EQ(run.annotated->size(), 99u);
   EXPECT_EQ(*run.annotated, words_at(kOverviewTemplate, overview_words(), kOverviewSlashes));

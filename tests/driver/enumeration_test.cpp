@@ -356,7 +356,11 @@ TEST(EnumerationEndToEnd, OutputFilesAreThoseOfTheTextWithoutLists) {
   const test_support::ProgramRun a = test_support::run_program(three_lists("②", "b", "⑵", false));
   const test_support::ProgramRun b = test_support::run_program(three_lists("①", "a", "⑴", false));
   EXPECT_EQ(a.status, 0);
-  EXPECT_EQ(a.err, "");
+  // 要求/v is bytes 1 to 6, one blank before ：/wm.
+  EXPECT_EQ(a.err,
+            "annotate: the input file ./分词文件d.txt has one blank between two tokens at byte 7, the first place "
+            "with fewer than three, but the library's patterns have three blanks between tokens: a sentence with "
+            "fewer is not found, or only by chance; write three blanks between tokens\n");
   EXPECT_EQ(a.parameters, b.parameters);
   EXPECT_EQ(a.response, b.response);
   ASSERT_TRUE(a.annotated.has_value());

@@ -57,6 +57,11 @@ const std::string kExampleAnnotated =
         "？_ss00000000ww$");
 const std::string kExampleParameters = "6,6,7,";
 
+// The example's three sentences joined by one blank.
+const std::string kExampleJoinedByOneBlank =
+    gbk("我/rr   吃/v   了/ule   一个/mq   苹果/n   。/wj 你/rr   去/v   买/v   一个/mq   苹果/n   ！/wt "
+        "我/rr   吃/v   了/ule   一/m   个/q   苹果/n   ？/ww");
+
 // The example four times, three blanks between them: an annotated text of
 // more than 1024 bytes.
 const std::string kFourExamples = kExample + "   " + kExample + "   " + kExample + "   " + kExample;
@@ -112,12 +117,13 @@ std::string zero_at(int byte, int kept) {
          "; the text was cut there (" + std::to_string(kept) + (kept == 1 ? " byte" : " bytes") + " kept)\n";
 }
 
-// The line of a text of tokens with single blanks between them, as tokens()
-// writes them.
-const std::string kSingleBlanks = kPrefix + "the input file " + kInputPath +
-                                  " has no three blanks between its tokens, but the library's patterns have three "
-                                  "blanks between tokens: its sentences are not found, or only by chance; write "
-                                  "three blanks between tokens\n";
+// The line of the first gap of one blank between two tokens, at `byte`.
+std::string one_blank_at(int byte) {
+  return kPrefix + "the input file " + kInputPath + " has one blank between two tokens at byte " +
+         std::to_string(byte) +
+         ", the first place with fewer than three, but the library's patterns have three blanks between tokens: a "
+         "sentence with fewer is not found, or only by chance; write three blanks between tokens\n";
+}
 
 // The line of a tab or a line end between tokens, `what` at `byte`.
 std::string glued(const std::string& what, int byte) {
@@ -649,21 +655,24 @@ const EnvironmentCase kCases[] = {
      Output::captured, false, 1, cannot_read("No such file or directory"), exactly(""), exactly(""),
      exactly("1")},
     {"empty input", "", {}, Output::captured, false, 0, "", exactly(""), exactly(""), exactly("1")},
-    {"999 bytes", tokens(999), {}, Output::captured, false, 0, kSingleBlanks, kAny, kAny, exactly("1")},
-    {"1000 bytes", tokens(1000), {}, Output::captured, false, 0, kSingleBlanks, kAny, kAny, exactly("1")},
-    {"1001 bytes", tokens(1001), {}, Output::captured, false, 0, kCutAt1000 + kSingleBlanks, kAny, kAny,
+    // tokens() begins with "ab/n" and a blank, byte 5.
+    {"999 bytes", tokens(999), {}, Output::captured, false, 0, one_blank_at(5), kAny, kAny, exactly("1")},
+    {"1000 bytes", tokens(1000), {}, Output::captured, false, 0, one_blank_at(5), kAny, kAny, exactly("1")},
+    {"1001 bytes", tokens(1001), {}, Output::captured, false, 0, kCutAt1000 + one_blank_at(5), kAny, kAny,
      exactly("1")},
     {"a zero byte at the start", std::string("\0", 1) + kExample, {}, Output::captured, false, 0, zero_at(1, 0),
      exactly(""), exactly(""), exactly("1")},
     {"a zero byte in the middle", kExample.substr(0, 100) + std::string("\0", 1) + kExample.substr(100), {},
      Output::captured, false, 0, zero_at(101, 100), kAny, kAny, exactly("1")},
     {"a zero byte after 1000 bytes", tokens(1000) + std::string("\0", 1), {}, Output::captured, false, 0,
-     kCutAt1000 + kSingleBlanks, kAny, kAny, exactly("1")},
+     kCutAt1000 + one_blank_at(5), kAny, kAny, exactly("1")},
     // The zero byte cut the text before the 1000-byte limit could.
     {"a zero byte and more than 1000 bytes", "a/n" + std::string("\0", 1) + tokens(1200), {}, Output::captured,
      false, 0, zero_at(4, 3), kAny, kAny, exactly("1")},
+    // The blanks at bytes 5 and 7 stand next to \x80, no token; the one at
+    // byte 11 between \xFE/v and \xA1/wj.
     {"bytes that are no GBK", "\xFF\xFF/n \x80\x20\xFE/v \xA1/wj", {}, Output::captured, false, 0,
-     not_gbk(1, "0xFF") + kSingleBlanks, kAny, kAny, exactly("1")},
+     not_gbk(1, "0xFF") + one_blank_at(11), kAny, kAny, exactly("1")},
     // The example is 152 bytes: the lead byte after it is the file's own
     // last byte, which no cut of the program's left alone.
     {"the last character cut", kExample + "\xCE", {}, Output::captured, false, 0, not_gbk(153, "0xCE"), kAny, kAny,
@@ -695,8 +704,26 @@ const EnvironmentCase kCases[] = {
     {"a line end after the last token", gbk("书/n   。/wj   书/n   。/wj\n"), {}, Output::captured, false, 0, "",
      exactly(gbk("书_ss20300400n$。_ss00000000wj$书_ss20300400n$。_ss00000000wj$x")), exactly("2,2,0,"),
      exactly("1")},
+    // After the blanks, the line end is a byte of the next word, which no
+    // sentence's span counts: both are found.
+    {"a line end after the blanks between tokens", gbk("书/n   。/wj   \n书/n   。/wj"), {}, Output::captured, false,
+     0, "", exactly(gbk("书_ss20300400n$。_ss00000000wj$\n书_ss20300400n$。_ss00000000wj$")), exactly("2,2,"),
+     exactly("1")},
+    // The example's sentences, one a line, joined by `tr '\n' ' '`: one blank
+    // after each end mark. A sentence's span runs from the end before it, so
+    // the first sentence is found and the next two, two bytes short, are not:
+    // the tag and blanks after each of their words become "x" (to the length
+    // of a template, as three blanks would have it). 你 stands two bytes
+    // early, inside the first sentence's template, and two fewer "x" follow
+    // it. 。/wj is bytes 44 to 48 in GBK.
+    {"lines joined by one blank", kExampleJoinedByOneBlank, {}, Output::captured, false, 0, one_blank_at(49),
+     exactly(gbk("我_ss00100400rr$吃_ss00200400v$了_ss00600400ule$一个_ss00400400mq$苹果_ss00300400n$"
+                 "。_ss00000000w你j$xxxxxxxxxxxx去xxxxxxxxxxxxx买xxxxxxxxxxxxx一个xxxxxxxxxxxxxx苹果xxxxxxxxxxxxx"
+                 "！xxxxxxxxxxxx我xxxxxxxxxxxxxx吃xxxxxxxxxxxxx了xxxxxxxxxxxxxxx一xxxxxxxxxxxxx个xxxxxxxxxxxxx"
+                 "苹果xxxxxxxxxxxxx？xxxxxxxxxxxxxx")),
+     exactly(kExampleParameters), exactly("1")},
     {"single blanks between tokens", gbk("我/rr 吃/v 了/ule 一个/mq 苹果/n 。/wj 书/n 。/wj"), {}, Output::captured,
-     false, 0, kSingleBlanks,
+     false, 0, one_blank_at(6),
      exactly(gbk("我xxxxxxxxxxxx吃xxxxxxxxxxx了xxxxxxxxxxxxx一个xxxxxxxxxxxx苹果xxxxxxxxxxx。xxxxxxxxxxxx书xxxxxxxxxxx。"
                  "xxxxxxxxxxxxxx")),
      exactly("6,2,"), exactly("1")},
@@ -718,18 +745,19 @@ const EnvironmentCase kCases[] = {
     {"only blanks", std::string(40, ' '), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"/\"", std::string(1000, '/'), {}, Output::captured, false, 0, "", kAny, kAny, exactly("1")},
     {"only \"$\"", std::string(1000, '$'), {}, Output::captured, false, 0, kNoToken, kAny, kAny, exactly("1")},
-    {"333 one-letter tokens", repeated("/n ", 333), {}, Output::captured, false, 0, kSingleBlanks + kSentenceTooLong,
-     kAny, kAny, exactly("1")},
-    {"250 sentences", repeated("/wj ", 250), {}, Output::captured, false, 0, kSingleBlanks, kAny, kAny,
+    {"333 one-letter tokens", repeated("/n ", 333), {}, Output::captured, false, 0,
+     one_blank_at(3) + kSentenceTooLong, kAny, kAny, exactly("1")},
+    {"250 sentences", repeated("/wj ", 250), {}, Output::captured, false, 0, one_blank_at(4), kAny, kAny,
      exactly("1")},
+    // （ and ） are two bytes each in GBK.
     {"brackets that never close", gbk(repeated("（/wkz “/wyz 书/n ", 50)), {}, Output::captured, false, 0,
-     kSingleBlanks, kAny, kAny, exactly("1")},
+     one_blank_at(7), kAny, kAny, exactly("1")},
     {"closers without openers", gbk(repeated("）/wky ”/wyy 】/wky 书/n 。/wj ", 30)), {}, Output::captured, false, 0,
-     kSingleBlanks, kAny, kAny, exactly("1")},
+     one_blank_at(7), kAny, kAny, exactly("1")},
     {"a tag of 990 letters", "ab/" + std::string(990, 'n'), {}, Output::captured, false, 0, "", kAny, kAny,
      exactly("1")},
     {"format directives in words and tags", "%s%n/%s%n %d%x/%n%p %n/wj", {}, Output::captured, false, 0,
-     kSingleBlanks, kAny, kAny, exactly("1")},
+     one_blank_at(10), kAny, kAny, exactly("1")},
 
     // The output files.
     {"an output name that is a directory", kExample, {test_support::directory(kAnnotatedName)}, Output::captured,
@@ -1036,7 +1064,7 @@ TEST(KeptBehaviour, ALineEndAfterTheLastTokenEndsOneMoreSentenceOfNoTokens) {
   for (const char* line_end : {"\r\n", "\n"}) {
     const ProgramRun run = run_program(gbk(sentence + line_end));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, kSingleBlanks);
+    EXPECT_EQ(run.err, one_blank_at(6));
     EXPECT_EQ(run.parameters, "7,0,") << "line end " << (line_end[0] == '\r' ? "CR LF" : "LF");
   }
 }
@@ -1062,10 +1090,12 @@ TEST_P(KeptTextTest, ReachesTheAnnotatedFile) {
 
 // The first token's word is everything before its "/", separators included.
 const KeptTextCase kKeptTexts[] = {
-    {"\"./\" becomes \"^\"", "3./m 书/n 。/wj", "3^m$书", kSingleBlanks},
-    {"one blank before the first token", " 书/n 。/wj", "$书", kSingleBlanks},
-    {"three blanks before the first token", "   书/n 。/wj", "$$$书"},
-    {"five blanks before the first token", "     书/n 。/wj", "$2$书"},
+    {"\"./\" becomes \"^\"", "3./m 书/n 。/wj", "3^m$书", one_blank_at(5)},
+    // No token stands before the blanks before the first one; 书/n ends a byte
+    // before the blank after it.
+    {"one blank before the first token", " 书/n 。/wj", "$书", one_blank_at(6)},
+    {"three blanks before the first token", "   书/n 。/wj", "$$$书", one_blank_at(8)},
+    {"five blanks before the first token", "     书/n 。/wj", "$2$书", one_blank_at(10)},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, KeptTextTest, ::testing::ValuesIn(kKeptTexts));
 

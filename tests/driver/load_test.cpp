@@ -35,12 +35,17 @@ constexpr std::string_view kNormalisedLabel = "---------原字符串------------
 
 const std::string kNotUnderstood = "\xEF\xBF\xBD";  // U+FFFD
 
-// What the load step says of a text of tokens with single blanks between
-// them, and the line of standard error.
-const std::string kSingleBlanks =
-    "the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns have three "
-    "blanks between tokens: its sentences are not found, or only by chance; write three blanks between tokens";
-const std::string kSingleBlanksLine = "annotate: " + kSingleBlanks + "\n";
+// What the load step says of the first gap between two tokens of fewer than
+// three blanks, `blanks` ("one blank" or "two blanks") at `byte`, and the
+// line of standard error.
+std::string short_gap(const std::string& blanks, int byte) {
+  return "the input file ./分词文件d.txt has " + blanks + " between two tokens at byte " + std::to_string(byte) +
+         ", the first place with fewer than three, but the library's patterns have three blanks between tokens: a "
+         "sentence with fewer is not found, or only by chance; write three blanks between tokens";
+}
+std::string one_blank_at(int byte) { return short_gap("one blank", byte); }
+std::string two_blanks_at(int byte) { return short_gap("two blanks", byte); }
+std::string one_blank_line(int byte) { return "annotate: " + one_blank_at(byte) + "\n"; }
 
 // What the first two steps print, for a loaded and a normalised text (UTF-8).
 std::string trace_of_steps_1_2(std::string_view loaded, std::string_view normalised) {
@@ -74,7 +79,7 @@ TEST(Load, TheOverviewSentenceTracesAsTheGoldenText) {
   ASSERT_TRUE(golden.has_value());
   const ProgramRun run = run_program(gbk("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj"));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, kSingleBlanksLine);
+  EXPECT_EQ(run.err, one_blank_line(6));  // 我/rr is bytes 1 to 5
   EXPECT_THAT(run.out, StartsWith(*golden));
   EXPECT_EQ(*golden, trace_of_steps_1_2("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj",
                                         "我/rr$吃/v$了/ule$一/m$个/q$苹果/n$。/wj$7$"));
@@ -112,7 +117,7 @@ TEST(Load, AnEmptyInputIsNoFailure) {
 TEST(Load, ReadsAtMost1000BytesAndSaysSoWhenThereIsMore) {
   const ProgramRun exact = run_program(tokens(1000));
   EXPECT_EQ(exact.status, 0);
-  EXPECT_EQ(exact.err, kSingleBlanksLine);
+  EXPECT_EQ(exact.err, one_blank_line(5));  // after "ab/n"
   EXPECT_EQ(echoed(exact), tokens(1000));
 
   const ProgramRun longer = run_program(tokens(1001));
@@ -141,7 +146,7 @@ TEST(Load, AZeroByteEndsTheTextAndSaysWhere) {
   EXPECT_EQ(run.err,
             "annotate: the input file ./分词文件d.txt holds a zero byte at byte 8; the text was cut there "
             "(7 bytes kept)\n" +
-                kSingleBlanksLine);
+                one_blank_line(4));
   EXPECT_THAT(run.out, StartsWith(trace_of_steps_1_2("a/n b/v", "a/n$b/v$7$")));
 
   const ProgramRun first = run_program(std::string("\0a/n", 4));
@@ -225,9 +230,10 @@ const EncodingCase kEncodings[] = {
      each_then_three_blanks(kExample, 5) + each_then_three_blanks(kBook, 6) + "  𠀀/n", kCut + kSeemsUtf8,
      repeated(kExampleAnnotated, 5) + repeated(kBookAnnotated, 6), repeated("6,6,7,", 5) + repeated("2,", 6)},
     // Bytes 1 to 40 are "我/rr   吃/v   了/ule   一个/mq   苹果/n"; byte 41, a blank,
-    // becomes 0x81, a lead byte before the blank of byte 42.
+    // becomes 0x81, a lead byte before the blank of byte 42. Two blanks are
+    // left between 苹果/n and 。/wj.
     {"GBK with the pair 0x81 0x20 at byte 41", gbk(kExample).substr(0, 40) + "\x81" + gbk(kExample).substr(41),
-     not_gbk(41, "0x81"), gbk(kExampleAnnotated), "6,6,7,"},
+     not_gbk(41, "0x81") + "annotate: " + two_blanks_at(42) + "\n", gbk(kExampleAnnotated), "6,6,7,"},
     // Six examples, four books and nine blanks take 6 * 155 + 4 * 15 + 9 = 999
     // bytes: 书 takes bytes 1000 and 1001, and the cut keeps its lead byte.
     {"GBK cut inside a character at byte 1000",
@@ -259,6 +265,7 @@ struct FindingCase {
 constexpr auto kGbk = OtherEncoding::none;  // no other encoding than GBK
 constexpr auto kUtf8 = OtherEncoding::utf8;
 constexpr auto kUtf16 = OtherEncoding::utf16;
+constexpr auto kUtf8Mark = OtherEncoding::utf8_with_mark;
 
 class EncodingFindingTest : public ::testing::TestWithParam<FindingCase> {};
 
@@ -311,6 +318,14 @@ const FindingCase kFindings[] = {
     {"the first byte of a mark alone", "\xFF", kGbk, 0},
     {"the first byte of a mark before a zero byte", std::string("\xFF\0\xFE", 3), kGbk, 0},
     {"FF FF", "\xFF\xFF", kGbk, 0},
+    // EF BB BF is U+FEFF; as GBK, EF BB, BF E4 and B9 A6 are characters.
+    {"UTF-8 with a byte order mark", "\xEF\xBB\xBF书/n", kUtf8Mark, std::nullopt},
+    {"a byte order mark alone", "\xEF\xBB\xBF", kUtf8Mark, 2},
+    {"a byte order mark after the first byte", "a\xEF\xBB\xBF书/n", kUtf8, std::nullopt},
+    // EF BB BE is U+FEFE, no mark.
+    {"UTF-8 that begins with the first two bytes of the mark", "\xEF\xBB\xBE书/n", kUtf8, std::nullopt},
+    // GBK 书 is CA E9: as GBK, EF BB and BF CA are characters, E9 2F none.
+    {"a byte order mark before GBK", "\xEF\xBB\xBF" + gbk("书/n"), kGbk, 4},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EncodingFindingTest, ::testing::ValuesIn(kFindings));
 
@@ -373,6 +388,9 @@ const std::string kNoTokenLine =
 const std::string kUtf8Line =
     "the input file ./分词文件d.txt seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
     "-f UTF-8 -t GBK";
+const std::string kUtf8MarkLine =
+    "the input file ./分词文件d.txt seems to be UTF-8 with a byte order mark, but the program reads GBK; convert it "
+    "first, e.g. with sed '1s/^\\xEF\\xBB\\xBF//' ./分词文件d.txt | iconv -f UTF-8 -t GBK";
 const std::string kUtf16Line =
     "the input file ./分词文件d.txt seems to be UTF-16, but the program reads GBK; convert it first, e.g. with "
     "iconv -f UTF-16 -t GBK";
@@ -391,6 +409,9 @@ TEST_P(SeparatorTest, IsSaidAsTheLoadedTextCallsFor) {
   EXPECT_EQ(load_problem_messages(load_text(input_of_bytes(to_text(c.input))), kPath), c.said);
 }
 
+// Ten tokens with three blanks between them: 68 bytes.
+const std::string kMoreTokens = each_then_three_blanks("ab/n", 9) + "ab/nn";
+
 // 书/n   。/wj in GBK is 12 bytes: a separator after it is byte 13.
 const SeparatorCase kSeparatorCases[] = {
     {"the example", gbk(kExample), {}},
@@ -398,10 +419,21 @@ const SeparatorCase kSeparatorCases[] = {
     {"CR LF between tokens: the CR is the first", gbk("书/n   。/wj\r\n书/n   。/wj"), {line_end_at(13)}},
     {"a CR alone between tokens", gbk("书/n   。/wj\r书/n   。/wj"), {line_end_at(13)}},
     {"a tab between tokens", gbk("书/n   。/wj\t书/n   。/wj"), {tab_at(13)}},
-    {"a line end next to blanks between tokens", gbk("书/n   。/wj   \n   书/n   。/wj"), {line_end_at(16)}},
-    {"a leading tab", gbk("\t书/n   。/wj"), {tab_at(1)}},
-    {"a leading line end", gbk("\n书/n   。/wj"), {line_end_at(1)}},
-    {"only the first of several is said", gbk("书/n   。/wj\t书/n\n   。/wj"), {tab_at(13)}},
+    {"a line end after a tag, blanks after it", gbk("书/n\n   。/wj"), {line_end_at(5)}},
+    {"a line end inside a tag", gbk("书/\nn   。/wj"), {line_end_at(4)}},
+    {"a tab after a tag, a line end after blanks later", gbk("书/n\t   。/wj   \n书/n"), {tab_at(5)}},
+    // Before the "/" of its token, or after a space, a tab or a line end is a
+    // byte of a word: it glues nothing.
+    {"a line end inside a word", gbk("书\n/n   。/wj"), {}},
+    {"a tab inside a word", gbk("书/n   。\t/wj"), {}},
+    {"a line end after three blanks, before a word", gbk("书/n   。/wj   \n书/n   。/wj"), {}},
+    {"a line end between blanks between tokens", gbk("书/n   。/wj   \n   书/n   。/wj"), {}},
+    {"a line end between single blanks", gbk("书/n   。/wj \n 书/n   。/wj"), {}},
+    {"a leading tab", gbk("\t书/n   。/wj"), {}},
+    {"a leading line end", gbk("\n书/n   。/wj"), {}},
+    {"a line end in a word after a tab in a word", gbk("\t书/n   。\n/wj"), {}},
+    {"only the first of several is said", gbk("书/n\t\n   。/wj\t书/n\n   。/wj"), {tab_at(5)}},
+    {"a line end in a word, then a tab after a tag", gbk("书\n/n   。/wj\t书/n   。/wj"), {tab_at(14)}},
     {"a line end at the end", gbk("书/n   。/wj   书/n   。/wj\n"), {}},
     {"CR LF at the end", gbk("书/n   。/wj   书/n   。/wj\r\n"), {}},
     {"line ends and tabs at the end, blanks after them", gbk("书/n   。/wj\r\n \t\n  "), {}},
@@ -409,23 +441,64 @@ const SeparatorCase kSeparatorCases[] = {
     {"a line end after a zero byte that cut the text", gbk("书/n   。/wj") + std::string(1, '\0') + "\nab/n",
      {zero_line(13, 12)}},
     // 142 times "ab/n   " and "ab/n " are 999 bytes; the line end is byte
-    // 1000, the last the cut keeps.
+    // 1000, the last the cut keeps, and no "/" follows the blank before it.
     {"a line end that the 1000-byte cut left at the end",
      each_then_three_blanks("ab/n", 142) + "ab/n \nab/n   ab/n", {kCutLine}},
-    {"single blanks between two tokens", gbk("书/n 。/wj"), {kSingleBlanks}},
-    {"two blanks between tokens", gbk("书/n  。/wj"), {kSingleBlanks}},
-    {"three tabs between tokens", gbk("书/n\t\t\t。/wj"), {tab_at(5), kSingleBlanks}},
-    {"single blanks and a line end: the line end first", gbk("书/n 。/wj\n书/n"), {line_end_at(11), kSingleBlanks}},
+    {"one blank between two tokens", gbk("书/n 。/wj"), {one_blank_at(5)}},
+    {"two blanks between two tokens", gbk("书/n  。/wj"), {two_blanks_at(5)}},
+    {"four blanks between two tokens", gbk("书/n    。/wj"), {}},
+    {"three blanks and more between tokens", gbk("书/n   。/wj     书/n          。/wj"), {}},
+    {"one blank among three blanks: a line joined to the next by one blank",
+     gbk("书/n   。/wj 书/n   。/wj"), {one_blank_at(13)}},
+    {"two blanks among three blanks", gbk("书/n   。/wj  书/n   。/wj"), {two_blanks_at(13)}},
+    {"only the first short gap is said", gbk("书/n   。/wj  书/n 。/wj 书/n"), {two_blanks_at(13)}},
+    {"three blanks once among single blanks", gbk("书/n 。/wj 书/n   。/wj 书/n 。/wj"), {one_blank_at(5)}},
+    {"three blanks only at the end", gbk("书/n 。/wj   "), {one_blank_at(5)}},
+    {"three blanks only before the first token", gbk("   书/n 。/wj"), {one_blank_at(8)}},
+    // 书/n (bytes 1 to 4) and 。 stand by one blank, 。 and 书/n too.
+    {"a short gap after gaps next to words without a slash", gbk("书/n 。 书/n 。/wj"), {one_blank_at(13)}},
+    // Eight times "ab/n   " are bytes 1 to 56; the token after them ends at
+    // byte 63, 64 or 65, around the 64th byte, and more tokens follow.
+    {"one blank at byte 64", each_then_three_blanks("ab/n", 8) + "abcd/vn ab/n   " + kMoreTokens,
+     {one_blank_at(64)}},
+    {"one blank at byte 65", each_then_three_blanks("ab/n", 8) + "abcde/vn ab/n   " + kMoreTokens,
+     {one_blank_at(65)}},
+    {"two blanks at bytes 64 and 65", each_then_three_blanks("ab/n", 8) + "abcd/vn  ab/n   " + kMoreTokens,
+     {two_blanks_at(64)}},
+    {"three blanks at bytes 63 to 65", each_then_three_blanks("ab/n", 8) + "abc/vn   ab/n   " + kMoreTokens, {}},
+    {"three blanks at bytes 64 to 66", each_then_three_blanks("ab/n", 8) + "abcd/vn   ab/n   " + kMoreTokens, {}},
+    {"three blanks at bytes 65 to 67", each_then_three_blanks("ab/n", 8) + "abcde/vn   ab/n   " + kMoreTokens, {}},
+    // 17 times "ab/n   " are bytes 1 to 119; a token of eight or nine bytes
+    // follows.
+    {"one blank at byte 128", each_then_three_blanks("ab/n", 17) + "abcde/nn ab/n", {one_blank_at(128)}},
+    {"one blank at byte 129, the text's last but four", each_then_three_blanks("ab/n", 17) + "abcdef/nn ab/n",
+     {one_blank_at(129)}},
+    {"one blank at byte 129, the text's last", each_then_three_blanks("ab/n", 17) + "abcdef/nn ", {}},
+    {"three tabs between tokens: one token", gbk("书/n\t\t\t。/wj"), {tab_at(5)}},
+    {"a line end and single blanks: the line end first", gbk("书/n 。/wj\n书/n"), {line_end_at(11), one_blank_at(5)}},
     {"one token", gbk("书/n"), {}},
+    // A gap stands between two tokens only where both hold a "/".
     {"one token among words without a slash", gbk("书/n 。 书"), {}},
-    {"three blanks once among single blanks", gbk("书/n 。/wj 书/n   。/wj 书/n 。/wj"), {}},
-    {"three blanks only at the end", gbk("书/n 。/wj   "), {}},
-    {"three blanks only before the first token", gbk("   书/n 。/wj"), {}},
+    {"one blank after a word without a slash", gbk("书 书/n   。/wj"), {}},
+    {"one blank before a word without a slash, among tokens", gbk("书/n   。/wj 书   书/n   。/wj"), {}},
+    {"single blanks around a line end alone", gbk("书/n \n 。/wj"), {}},
+    {"one blank after a token that a line end ends", gbk("书/n   。/wj\n 书/n"), {line_end_at(13), one_blank_at(14)}},
     // A text with no "/" has no tokens to separate, and the first ASCII
     // character of UTF-16 cut the text.
     {"no token, a line end between words", gbk("我 吃\n了 苹果"), {kNoTokenLine}},
     {"UTF-16 mark, then tokens with single blanks and a line end", "\xFF\xFE" "a/n b/v\nc/n", {kUtf16Line}},
-    {"UTF-8 with single blanks and a line end", "书/n 。/wj\n书/n", {kUtf8Line, line_end_at(13), kSingleBlanks}},
+    // In UTF-8 书 is three bytes: 书/n is bytes 1 to 5, 。/wj 7 to 12.
+    {"UTF-8 with single blanks and a line end", "书/n 。/wj\n书/n", {kUtf8Line, line_end_at(13), one_blank_at(6)}},
+    {"UTF-8 with a byte order mark", "\xEF\xBB\xBF书/n   。/wj", {kUtf8MarkLine}},
+    {"UTF-8 with a byte order mark, one blank between tokens", "\xEF\xBB\xBF书/n 。/wj", {kUtf8MarkLine,
+     one_blank_at(9)}},
+    {"a byte order mark alone", "\xEF\xBB\xBF", {kUtf8MarkLine, kNoTokenLine}},
+    {"a byte order mark after the first byte", "a\xEF\xBB\xBF书/n   。/wj", {kUtf8Line}},
+    // EF BB and BF CA are GBK characters; E9 (the second byte of 书) before
+    // "/" begins none.
+    {"a byte order mark before GBK", "\xEF\xBB\xBF" + gbk("书/n   。/wj"),
+     {"the input file ./分词文件d.txt is not all GBK: byte 5 (0xE9) begins no GBK character; the trace shows such "
+      "bytes as U+FFFD"}},
     {"a zero byte in a text of more than 1000 bytes",
      gbk("书/n   ") + std::string(1, '\0') + std::string(1992, '\xFF'), {zero_line(8, 7)}},
     // 133 times "书/n   。/wj   " (15 bytes) and "书/n " are 2000 bytes.

@@ -30,9 +30,12 @@ const std::string kNoToken =
 const std::string kSeemsUtf8 =
     "the input file ./分词文件d.txt seems to be UTF-8, but the program reads GBK; convert it first, e.g. with iconv "
     "-f UTF-8 -t GBK";
-const std::string kSingleBlanks =
-    "the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns have three "
-    "blanks between tokens: its sentences are not found, or only by chance; write three blanks between tokens";
+// The line of the first gap of one blank between two tokens, at `byte`.
+std::string one_blank_at(int byte) {
+  return "the input file ./分词文件d.txt has one blank between two tokens at byte " + std::to_string(byte) +
+         ", the first place with fewer than three, but the library's patterns have three blanks between tokens: a "
+         "sentence with fewer is not found, or only by chance; write three blanks between tokens";
+}
 const std::string kSeemsUtf16 =
     "the input file ./分词文件d.txt seems to be UTF-16, but the program reads GBK; convert it first, e.g. with iconv "
     "-f UTF-16 -t GBK";
@@ -60,7 +63,7 @@ TEST(InMemoryRun, TheOverviewSentenceGivesTheGoldenTraceAndItsFiles) {
   ASSERT_TRUE(golden.has_value());
   const Captured run(gbk("我/rr 吃/v 了/ule 一/m 个/q 苹果/n 。/wj"));
   EXPECT_EQ(run.trace(), *golden);
-  EXPECT_EQ(run.result.problems, std::vector<std::string>{kSingleBlanks});
+  EXPECT_EQ(run.result.problems, std::vector<std::string>{one_blank_at(6)});  // after 我/rr
   EXPECT_FALSE(run.result.input_failed);
   // Each word at the blank fill of its token: before the template's bytes 0,
   // 12, 23, 36, 47, 58 and 69 (the "/" of the tag skeleton, the first at 0).
@@ -90,7 +93,7 @@ TEST(InMemoryRun, ASentenceBeyondTheQueryNumbersIsSaid) {
   for (int i = 0; i < 333; ++i) text += "/n ";
   const Captured run(text);
   EXPECT_FALSE(run.result.input_failed);
-  EXPECT_EQ(run.result.problems, (std::vector<std::string>{kSingleBlanks, std::string(kBeyondLimitMessage)}));
+  EXPECT_EQ(run.result.problems, (std::vector<std::string>{one_blank_at(3), std::string(kBeyondLimitMessage)}));
 }
 
 TEST(InMemoryRun, ACutInputIsSaidBeforeATooLongSentence) {
@@ -98,7 +101,8 @@ TEST(InMemoryRun, ACutInputIsSaidBeforeATooLongSentence) {
   for (int i = 0; i < 400; ++i) text += "/n ";
   const Captured run(text);
   EXPECT_FALSE(run.result.input_failed);
-  EXPECT_EQ(run.result.problems, (std::vector<std::string>{kCut, kSingleBlanks, std::string(kBeyondLimitMessage)}));
+  EXPECT_EQ(run.result.problems,
+            (std::vector<std::string>{kCut, one_blank_at(3), std::string(kBeyondLimitMessage)}));
   EXPECT_EQ(run.result.run.str1.size(), 1000u);
 }
 

@@ -43,12 +43,13 @@ struct KeyCase {
   std::string err = "";              // standard error
 };
 
-// What standard error says of a text of tokens with single blanks between
-// them.
-const std::string kSingleBlanks =
-    "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
-    "have three blanks between tokens: its sentences are not found, or only by chance; write three blanks between "
-    "tokens\n";
+// What standard error says of the first gap of one blank between two tokens,
+// at `byte`.
+std::string one_blank_at(int byte) {
+  return "annotate: the input file ./分词文件d.txt has one blank between two tokens at byte " + std::to_string(byte) +
+         ", the first place with fewer than three, but the library's patterns have three blanks between tokens: a "
+         "sentence with fewer is not found, or only by chance; write three blanks between tokens\n";
+}
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[a#"},
                 "2,",
                 {{"[", 13}, {"好", 11}, {"]", 14}},
-                kSingleBlanks},
+                one_blank_at(6)},
         KeyCase{"square closer before a long gap",
                 "[/wkz 好/a ]/wky       乙/n 。/wj",
                 "149,107,101,102,155,",
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"[a#", "n#"},
                 {"[a#", "n#"},
                 "3,2,",
-                {{"[", 13}, {"好", 11}, {"]", 15}, {"乙", 11}, {"。", 14}}},
+                {{"[", 13}, {"好", 11}, {"]", 15}, {"乙", 11}, {"。", 14}},
+                one_blank_at(6)},
         KeyCase{"curly closer at the text's end",
                 "{/wkz 好/a }/wky",
                 "150,107,155,",
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"{a#"},
                 "2,",
                 {{"{", 13}, {"好", 11}, {"}", 14}},
-                kSingleBlanks},
+                one_blank_at(6)},
         KeyCase{"curly closer before a long gap",
                 "{/wkz 好/a }/wky       乙/n 。/wj",
                 "150,107,101,102,155,",
@@ -122,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"{a#", "n#"},
                 {"{a#", "n#"},
                 "3,2,",
-                {{"{", 13}, {"好", 11}, {"}", 15}, {"乙", 11}, {"。", 14}}},
+                {{"{", 13}, {"好", 11}, {"}", 15}, {"乙", 11}, {"。", 14}},
+                one_blank_at(6)},
         KeyCase{"round closer at the text's end",
                 "(/wkz 好/a )/wky",
                 "148,107,155,",
@@ -131,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(a#"},
                 "2,",
                 {{"(", 13}, {"好", 11}, {")", 14}},
-                kSingleBlanks},
+                one_blank_at(6)},
         KeyCase{"round closer before a long gap",
                 "(/wkz 好/a )/wky       乙/n 。/wj",
                 "148,107,101,102,155,",
@@ -139,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(a#", "n#"},
                 {"(a#", "n#"},
                 "3,2,",
-                {{"(", 13}, {"好", 11}, {")", 15}, {"乙", 11}, {"。", 14}}}),
+                {{"(", 13}, {"好", 11}, {")", 15}, {"乙", 11}, {"。", 14}},
+                one_blank_at(6)}),
     case_name);
 
 // Digit 1 of the first number is 1 plus a flag of the gap marks nested in
@@ -161,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"(aaa)#"},
                 {"(a*ga*ga)#"},
                 "5,",
-                {{"（", 13}, {"好", 13}, {"坏", 13}, {"坏", 11}, {"）", 13}, {"。", 14}}},
+                {{"（", 13}, {"好", 13}, {"坏", 13}, {"坏", 11}, {"）", 13}, {"。", 14}},
+                one_blank_at(7)},
         KeyCase{
             "a gap mark nested in quotation marks and one in brackets",
             "“/wyz 好/a      坏/a ”/wyy （/wkz 好/a     坏/a ）/wky 。/wj",
@@ -170,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"'aa'(aa)#"},
             {"'aa'(a*ga)#"},
             "8,",
-            {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 14}}},
+            {{"“", 13}, {"好", 13}, {"坏", 11}, {"”", 13}, {"（", 13}, {"好", 13}, {"坏", 11}, {"）", 13}, {"。", 14}},
+            one_blank_at(7)},
         KeyCase{"two class totals",
                 "一/m1180 二/m1280 。/wj",
                 "111,111,155,",
@@ -179,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"mm#"},
                 "2,",
                 {{"一", 15}, {"二", 15}, {"。", 14}},
-                kSingleBlanks}),
+                one_blank_at(9)}),
     case_name);
 
 }  // namespace

@@ -158,9 +158,9 @@ const SlowReaderCase kSlowReaderCases[] = {
                                            "？/ww   "),
                                        6)},
     {"90 library sentences of two tokens", repeated(gbk("书/n 。/wj "), 90),
-     "annotate: the input file ./分词文件d.txt has no three blanks between its tokens, but the library's patterns "
-     "have three blanks between tokens: its sentences are not found, or only by chance; write three blanks between "
-     "tokens\n"},
+     "annotate: the input file ./分词文件d.txt has one blank between two tokens at byte 5, the first place with "
+     "fewer than three, but the library's patterns have three blanks between tokens: a sentence with fewer is not "
+     "found, or only by chance; write three blanks between tokens\n"},
     {"200 sentences of an end mark alone", repeated(gbk("。/wj"), 200)},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SlowReaderTest, ::testing::ValuesIn(kSlowReaderCases));

@@ -43,12 +43,13 @@ Said no_temporary_beside(std::string_view file) {
                      ": no temporary file could be made beside it");
 }
 
-// The line of a text of tokens with single blanks between them (as kOverview
-// and tokens() have them).
-Said single_blanks() {
-  return exactly("the input file " + kInputPath +
-                 " has no three blanks between its tokens, but the library's patterns have three blanks between "
-                 "tokens: its sentences are not found, or only by chance; write three blanks between tokens");
+// The line of the first gap of one blank between two tokens, at `byte` (the
+// blank after 我/rr, byte 6, in kOverview; after ab/n, byte 5, in tokens()).
+Said one_blank_at(int byte) {
+  return exactly("the input file " + kInputPath + " has one blank between two tokens at byte " +
+                 std::to_string(byte) +
+                 ", the first place with fewer than three, but the library's patterns have three blanks between "
+                 "tokens: a sentence with fewer is not found, or only by chance; write three blanks between tokens");
 }
 
 // Whether `text` is a reason as a line may give it: ": " and some text, or
@@ -194,7 +195,7 @@ TEST(StandardError, AnInputCutAt1000BytesIsSaidInFull) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath +
                                      " is longer than 1000 bytes; only its first 1000 bytes were read"),
-                             single_blanks()}));
+                             one_blank_at(5)}));
 }
 
 TEST(StandardError, AnInputInUtf16IsSaidInFullInPlaceOfItsFirstByteThatIsNoGbk) {
@@ -216,6 +217,15 @@ TEST(StandardError, AnInputInUtf16IsSaidInFullInPlaceOfItsFirstByteThatIsNoGbk) 
                                        "iconv -f UTF-16 -t GBK")}))
         << c.zero_at;
   }
+}
+
+TEST(StandardError, AnInputInUtf8WithAByteOrderMarkIsSaidInFullWithTheCommandThatDropsIt) {
+  const ProgramRun run = run_program("\xEF\xBB\xBF书/n   。/wj");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath +
+                                     " seems to be UTF-8 with a byte order mark, but the program reads GBK; convert "
+                                     "it first, e.g. with sed '1s/^\\xEF\\xBB\\xBF//' ./分词文件d.txt | iconv -f "
+                                     "UTF-8 -t GBK")}));
 }
 
 TEST(StandardError, ATextWithNoTokenIsSaidInFull) {
@@ -242,7 +252,7 @@ TEST(StandardError, ASentenceTooLongForItsQueryNumbersIsSaidInFull) {
   const ProgramRun run = run_program(text);
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(
-      says(run.err, {single_blanks(),
+      says(run.err, {one_blank_at(3),
                      exactly("a sentence is too long for its query numbers (its span or token count goes "
                              "beyond ten digits); they are kept at 4294967295, which no sentence pattern has")}));
 }
@@ -253,7 +263,7 @@ TEST(StandardError, EachOutputFileThatCannotBeWrittenIsSaidInFull) {
        {test_support::kAnnotatedFile, test_support::kParametersFile, test_support::kResponseFile}) {
     const ProgramRun run = run_program(gbk(kOverview), {test_support::directory(std::string(file))});
     EXPECT_EQ(run.status, 1) << file;
-    EXPECT_TRUE(says(run.err, {single_blanks(), cannot_write(file)})) << file;
+    EXPECT_TRUE(says(run.err, {one_blank_at(6), cannot_write(file)})) << file;
   }
 }
 
@@ -263,7 +273,7 @@ TEST(StandardError, AReadOnlyDirectorySaysEveryFileInTheOrderItIsWritten) {
       gbk(kOverview),
       {test_support::directory(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec)});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(says(run.err, {single_blanks(), no_temporary_beside(test_support::kAnnotatedFile),
+  EXPECT_TRUE(says(run.err, {one_blank_at(6), no_temporary_beside(test_support::kAnnotatedFile),
                              no_temporary_beside(test_support::kParametersFile),
                              no_temporary_beside(test_support::kResponseFile)}));
 }
@@ -274,7 +284,7 @@ TEST(StandardError, ProblemsAreSaidInTheOrderTheyHappen) {
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(says(run.err, {exactly("the input file " + kInputPath +
                                      " is longer than 1000 bytes; only its first 1000 bytes were read"),
-                             single_blanks(), cannot_write(test_support::kParametersFile)}));
+                             one_blank_at(5), cannot_write(test_support::kParametersFile)}));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@ namespace annotate::test_support {
 inline constexpr std::string_view kUsageText =
     "Usage: annotate\n"
     "Annotates the grammar of a Chinese text. Reads ./分词文件d.txt in the working\n"
-    "directory (word/tag tokens separated by blanks, in GBK; its first 1000 bytes)\n"
-    "and writes there, each file whole or not at all:\n"
+    "directory (GBK word/tag tokens, three blanks between tokens, the whole text on\n"
+    "one line; its first 1000 bytes) and writes there, each file whole or not at all:\n"
     "  ./标注d.txt      the text merged with the syntax templates found for it\n"
     "  ./标注参数d.txt  the token count field of every sentence, each followed by \",\"\n"
     "  ./应答信号d.txt  the response signal \"1\"\n"
