@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <span>
 #include <string_view>
 #include <utility>
 
-#include "core/scan.h"
 #include "core/strings.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -115,109 +112,54 @@ bool holds_no_token(TextView str1) {
   return !slash && !std::all_of(str1.begin(), str1.end(), is_blank_or_line_end);
 }
 
-// The offset of the first byte of kGluingBytes in `str1`, or its size when
-// it has none. Each is looked for by memchr, which passes over the bytes
-// before it many at a time, and only before the first found so far.
-std::size_t first_gluing_byte(TextView str1) {
-  std::size_t first = str1.size();
-  if (str1.empty()) return first;
-  for (const GluingByte& g : kGluingBytes) {
-    const void* at = std::memchr(str1.data(), g.byte, first);
-    if (at != nullptr) first = static_cast<std::size_t>(static_cast<const Byte*>(at) - str1.data());
-  }
-  return first;
+// The first byte `byte` of [from, to), or `to`; memchr passes over the
+// bytes before it many at a time.
+const Byte* find_byte(const Byte* from, const Byte* to, Byte byte) {
+  if (from == to) return to;
+  const void* at = std::memchr(from, byte, static_cast<std::size_t>(to - from));
+  return at == nullptr ? to : static_cast<const Byte*>(at);
 }
+
+bool holds_slash(const Byte* from, const Byte* to) { return find_byte(from, to, '/') != to; }
 
 // The offset of the first byte of kGluingBytes that stands after the "/"
 // of its token (the bytes since the last kTokenSeparator hold one) and before
 // the last byte of `str1` that is no blank or line end.
 std::optional<std::size_t> first_glued(TextView str1) {
+  const Byte* const begin = str1.data();
   // Past the last such byte; the text's beginning when it has none.
-  const auto end = std::find_if_not(str1.rbegin(), str1.rend(), is_blank_or_line_end).base();
-  const auto first = str1.begin() + static_cast<std::ptrdiff_t>(first_gluing_byte(str1));
-  if (first >= end) return std::nullopt;
-  // From the beginning of the token of the first one on, byte by byte.
-  const auto token = std::find(std::make_reverse_iterator(first), str1.rend(), kTokenSeparator).base();
+  const Byte* const end = begin + (std::find_if_not(str1.rbegin(), str1.rend(), is_blank_or_line_end).base() -
+                                   str1.begin());
+  // Most texts hold none: the byte-by-byte walk starts at the token of the
+  // first.
+  const Byte* first = end;
+  for (const GluingByte& g : kGluingBytes) first = find_byte(begin, first, g.byte);
+  if (first == end) return std::nullopt;
+  const Byte* it = std::find(std::make_reverse_iterator(first), std::make_reverse_iterator(begin), kTokenSeparator).base();
   bool after_slash = false;  // the bytes since the last separator hold a "/"
-  for (auto it = token; it != end; ++it) {
-    if (after_slash && glues(*it)) return static_cast<std::size_t>(it - str1.begin());
+  for (; it != end; ++it) {
+    if (after_slash && glues(*it)) return static_cast<std::size_t>(it - begin);
     after_slash = (after_slash || *it == '/') && *it != kTokenSeparator;
   }
   return std::nullopt;
 }
 
-bool holds_slash(TextView::iterator from, TextView::iterator to) { return std::find(from, to, Byte{'/'}) != to; }
-
-// The bytes a block of separator_bits covers, one bit each.
-constexpr std::size_t kBlock = 64;
-
-// The high bits of the eight bytes of `word` that are kTokenSeparator, as
-// eight bits, the lowest for the first byte.
-std::uint64_t separator_bits_of_word(std::uint64_t word) {
-  // The high bits of the eight bytes of a word, gathered into its top byte.
-  constexpr std::uint64_t kGather = 0x0102040810204080ull;
-  return (scan::detail::bytes_equal(word, kTokenSeparator) >> 7) * kGather >> 56;
-}
-
-// One bit a byte for the kBlock bytes of `str1` from `from`, the lowest for
-// the first: set where the byte is kTokenSeparator or lies past the text's
-// end. Eight bytes are compared at a time.
-std::uint64_t separator_bits(TextView str1, std::size_t from) {
-  const std::size_t size = str1.size();
-  if (from >= size) return ~std::uint64_t{0};
-  std::uint64_t bits = 0;
-  if (size - from >= kBlock) {
-    for (std::size_t chunk = 0; chunk < kBlock / 8; ++chunk) {
-      bits |= separator_bits_of_word(scan::detail::load_word(str1.data() + from + 8 * chunk)) << (8 * chunk);
-    }
-    return bits;
-  }
-  const int len = static_cast<int>(size);
-  for (std::size_t chunk = 0; from + 8 * chunk < size; ++chunk) {
-    const int at = static_cast<int>(from + 8 * chunk);
-    bits |= separator_bits_of_word(scan::detail::word_at(str1.data(), len, at)) << (8 * chunk);
-  }
-  // word_at gives 0 for the places past the end, which is no separator.
-  return bits | ~std::uint64_t{0} << (size - from);
-}
-
 // The first run of kTokenSeparator shorter than kPatternGap between two
-// tokens of `str1`: two runs of other bytes that hold a "/". A byte of a word
-// stands before its first separator and after its last, which the bits of
-// separator_bits show for kBlock bytes at a time; only the words next to such
-// a run are looked at for a "/".
+// tokens of `str1`: two runs of other bytes that both hold a "/".
 std::optional<ShortGap> first_short_gap(TextView str1) {
-  const auto begin = str1.begin();
-  const auto end = str1.end();
-  std::uint64_t bits = separator_bits(str1, 0);
-  std::uint64_t before = 1;  // the bit of the byte before the block: before the text, a separator
-  for (std::size_t from = 0; from < str1.size(); from += kBlock) {
-    const std::uint64_t next = separator_bits(str1, from + kBlock);
-    // The first separator of every run that follows a byte of a word; of
-    // those, runs[blanks] marks the runs of exactly `blanks` separators that
-    // a byte of a word follows.
-    std::uint64_t longer = bits & ~(bits << 1 | before);
-    std::array<std::uint64_t, kPatternGap.size()> runs{};
-    for (std::size_t blanks = 1; blanks < kPatternGap.size(); ++blanks) {
-      const std::uint64_t separator_after = bits >> blanks | next << (kBlock - blanks);
-      runs[blanks] = longer & ~separator_after;
-      longer &= separator_after;
+  const Byte* const begin = str1.data();
+  const Byte* const end = begin + str1.size();
+  const Byte* word = begin;  // the bytes from here to the next separator
+  while (word != end) {
+    const Byte* const gap = find_byte(word, end, kTokenSeparator);
+    if (gap == end) break;
+    const Byte* const next = std::find_if_not(gap, end, [](Byte b) { return b == kTokenSeparator; });
+    const auto blanks = static_cast<std::size_t>(next - gap);
+    if (blanks < kPatternGap.size() && holds_slash(word, gap) &&
+        holds_slash(next, find_byte(next, end, kTokenSeparator))) {
+      return ShortGap{static_cast<std::size_t>(gap - begin), blanks};
     }
-    std::uint64_t short_runs = 0;
-    for (const std::uint64_t r : runs) short_runs |= r;
-    for (; short_runs != 0; short_runs &= short_runs - 1) {
-      const auto bit = static_cast<std::size_t>(std::countr_zero(short_runs));
-      const auto blanks = static_cast<std::size_t>(
-          std::find_if(runs.begin(), runs.end(), [&](std::uint64_t r) { return (r >> bit) & 1; }) - runs.begin());
-      const auto gap = begin + static_cast<std::ptrdiff_t>(from + bit);
-      const auto word = std::find(std::make_reverse_iterator(gap), str1.rend(), kTokenSeparator).base();
-      const auto next_word = gap + static_cast<std::ptrdiff_t>(blanks);
-      if (holds_slash(word, gap) && holds_slash(next_word, std::find(next_word, end, kTokenSeparator))) {
-        return ShortGap{from + bit, blanks};
-      }
-    }
-    before = bits >> (kBlock - 1);
-    bits = next;
+    word = next;
   }
   return std::nullopt;
 }
