@@ -1643,6 +1643,41 @@ TEST_F(PlannedCalls, EachTemporaryNameTakesItsNumberAfreshFromTheSystemsRandomSo
 
 // A sticky directory of the superuser's, open to all, as /tmp is, where the
 // user "nobody" writes.
+// What a write in a child as another user gave, told back through a pipe.
+struct WrittenAs {
+  int error = -2;  // -2: the child could not become the user, or did not tell
+  bool no_temporary = false;
+  std::size_t created = 0;  // openings that create a file (temporary names tried)
+};
+
+// Writes `content` as the whole of `path` through the planned calls, in a
+// child that runs as the user `uid` of the group `gid`, or as the superuser
+// where `uid` is 0.
+WrittenAs write_as(uid_t uid, gid_t gid, const std::string& path, std::string_view content) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return {};
+  }
+  if (pid == 0) {
+    ::close(ends[0]);
+    if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(1);
+    const WriteResult result = write_whole_file(path, as_bytes(content), kPlanned);
+    const WrittenAs written{result.error, result.no_temporary, g_created.size()};
+    ::_exit(::write(ends[1], &written, sizeof written) == static_cast<ssize_t>(sizeof written) ? 0 : 1);
+  }
+  ::close(ends[1]);
+  WrittenAs written;
+  const bool told = ::read(ends[0], &written, sizeof written) == static_cast<ssize_t>(sizeof written);
+  ::close(ends[0]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? written : WrittenAs{};
+}
+
 class StickyDirectoryTest : public PlannedCalls {
  protected:
   void SetUp() override {
@@ -1658,21 +1693,8 @@ class StickyDirectoryTest : public PlannedCalls {
   // Writes "sticky/out.txt" as the user nobody, in a child; gives the
   // writer's error, or -1 when a temporary file was made.
   int write_as_nobody(std::string_view content) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -2;
-    if (pid == 0) {
-      if (::chdir(dir_.path().c_str()) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 ||
-          ::setuid(uid_) != 0) {
-        ::_exit(100);
-      }
-      const int error = write_whole_file("sticky/out.txt", as_bytes(content), kPlanned).error;
-      ::_exit(!g_created.empty() ? 99 : error == EPERM ? 98 : error);
-    }
-    int status = 0;
-    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100) return -2;
-    const int code = WEXITSTATUS(status);
-    return code == 99 ? -1 : code == 98 ? EPERM : code;
+    const WrittenAs written = write_as(uid_, gid_, path("sticky/out.txt"), content);
+    return written.created != 0 ? -1 : written.error;
   }
   void own_file(const std::string& name, std::string_view content, uid_t owner) {
     write_file(dir_ / "sticky" / name, content);
@@ -1709,41 +1731,6 @@ TEST_F(StickyDirectoryTest, TheUsersOwnFileIsReplacedThroughATemporaryFile) {
   EXPECT_EQ(read_file(dir_ / "sticky" / "out.txt"), "new content");
   EXPECT_EQ(owner_of(path("sticky/out.txt")), uid_);
   EXPECT_EQ(names(entries_of(dir_ / "sticky")), std::vector<std::string>{"out.txt"});
-}
-
-// What a write in a child as another user gave, told back through a pipe.
-struct WrittenAs {
-  int error = -2;  // -2: the child could not become the user, or did not tell
-  bool no_temporary = false;
-  std::size_t created = 0;  // openings that create a file (temporary names tried)
-};
-
-// Writes `content` as the whole of `path` through the planned calls, in a
-// child that runs as the user `uid` of the group `gid`, or as the superuser
-// where `uid` is 0.
-WrittenAs write_as(uid_t uid, gid_t gid, const std::string& path, std::string_view content) {
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return {};
-  }
-  if (pid == 0) {
-    ::close(ends[0]);
-    if (uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(1);
-    const WriteResult result = write_whole_file(path, as_bytes(content), kPlanned);
-    const WrittenAs written{result.error, result.no_temporary, g_created.size()};
-    ::_exit(::write(ends[1], &written, sizeof written) == static_cast<ssize_t>(sizeof written) ? 0 : 1);
-  }
-  ::close(ends[1]);
-  WrittenAs written;
-  const bool told = ::read(ends[0], &written, sizeof written) == static_cast<ssize_t>(sizeof written);
-  ::close(ends[0]);
-  int status = 0;
-  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
-  return told && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? written : WrittenAs{};
 }
 
 TEST_F(StickyDirectoryTest, ARefusedLinkOrSecondNameIsNoFailureToMakeATemporaryFile) {
