@@ -106,12 +106,6 @@ std::string_view gluing_name(Byte b) {
   return it != kGluingBytes.end() ? it->name : std::string_view("a separator");
 }
 
-// Whether `str1` holds a byte other than a blank or a line end, but no "/".
-bool holds_no_token(TextView str1) {
-  const bool slash = std::find(str1.begin(), str1.end(), Byte{'/'}) != str1.end();
-  return !slash && !std::all_of(str1.begin(), str1.end(), is_blank_or_line_end);
-}
-
 // The first byte `byte` of [from, to), or `to`; memchr passes over the
 // bytes before it many at a time.
 const Byte* find_byte(const Byte* from, const Byte* to, Byte byte) {
@@ -121,6 +115,12 @@ const Byte* find_byte(const Byte* from, const Byte* to, Byte byte) {
 }
 
 bool holds_slash(const Byte* from, const Byte* to) { return find_byte(from, to, '/') != to; }
+
+// Whether `str1` holds a byte other than a blank or a line end, but no "/".
+bool holds_no_token(TextView str1) {
+  return !holds_slash(str1.data(), str1.data() + str1.size()) &&
+         !std::all_of(str1.begin(), str1.end(), is_blank_or_line_end);
+}
 
 // The offset of the first byte of kGluingBytes that stands after the "/"
 // of its token (the bytes since the last kTokenSeparator hold one) and before

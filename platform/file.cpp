@@ -101,12 +101,8 @@ bool File::check_single_regular(const FileIdentity* looked_at) {
   return false;
 }
 
-bool File::open_in_place(const std::string& path) {
-  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(nullptr);
-}
-
-bool File::open_in_place(const std::string& path, const FileIdentity& looked_at) {
-  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(&looked_at);
+bool File::open_in_place(const std::string& path, const FileIdentity* looked_at) {
+  return open_with(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK) && check_single_regular(looked_at);
 }
 
 bool File::reserve(std::size_t size) {
@@ -700,7 +696,7 @@ int rewrite_in_place(const std::string& path, const AtName& at, TextView content
     // A signal that ends the run waits until the file is whole again: its
     // new bytes written and its end cut.
     const EndingSignalsHeld held;
-    ok = file.open_in_place(path, at.identity) && file.reserve(content.size()) && file.write(content) &&
+    ok = file.open_in_place(path, &at.identity) && file.reserve(content.size()) && file.write(content) &&
          file.cut(content.size());
   }
   ok = file.close() && ok;

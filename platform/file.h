@@ -102,12 +102,10 @@ class File {
   // Opens an existing regular file of one link for writing, its bytes left
   // as they are until they are written over; no link is followed and
   // nothing blocks: a name that holds anything else fails (kNotRegularFile,
-  // or EMLINK for a file of more links).
-  bool open_in_place(const std::string& path);
-  // The same, where the file opened must be the one `looked_at` says: any
-  // other file at the name fails (kReplacedMeanwhile) and is closed as it
-  // was.
-  bool open_in_place(const std::string& path, const FileIdentity& looked_at);
+  // or EMLINK for a file of more links). Where `looked_at` says a file, the
+  // file opened must be that one: any other file at the name fails
+  // (kReplacedMeanwhile) and is closed as it was.
+  bool open_in_place(const std::string& path, const FileIdentity* looked_at = nullptr);
   // Reserves the room of the file's first `size` bytes on its file system,
   // its size and bytes unchanged, so that writing them cannot find the disk
   // full. True where the room is had, or where the file system reserves no
